@@ -1,0 +1,36 @@
+# velmora_add_profile(NAME PLAN <page plan> SH2 <guest names> [SHARDS n])
+# Translates assembled guest programs (velmora_assemble_guest) into pages with aotgen and makes
+# the object library velmora_profile_<NAME>. Link exactly one profile into an executable.
+function(velmora_add_profile name)
+    cmake_parse_arguments(P "" "PLAN;SHARDS" "SH2" ${ARGN})
+    if(NOT P_SHARDS)
+        set(P_SHARDS 1)
+    endif()
+    get_filename_component(plan ${P_PLAN} ABSOLUTE)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/profile_${name})
+    set(arguments --plan ${plan} --out ${out} --shards ${P_SHARDS})
+    set(depends ${plan})
+    foreach(guest ${P_SH2})
+        get_property(path GLOBAL PROPERTY velmora_guest_${guest}_path)
+        get_property(load GLOBAL PROPERTY velmora_guest_${guest}_load)
+        if(NOT path)
+            message(FATAL_ERROR "velmora_add_profile: no guest program '${guest}'")
+        endif()
+        string(REGEX REPLACE "^0[xX]" "" load ${load})
+        list(APPEND arguments --sh2 ${path}@${load})
+        list(APPEND depends ${path} guest_${guest})
+    endforeach()
+    set(sources ${out}/page_table.cpp)
+    math(EXPR last "${P_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        list(APPEND sources ${out}/pages_${shard}.cpp)
+    endforeach()
+    add_custom_command(OUTPUT ${sources} ${out}/manifest.txt
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+        COMMAND ${VELMORA_AOTGEN} ${arguments}
+        DEPENDS ${depends} ${VELMORA_AOTGEN_DEPENDS}
+        COMMENT "Translating profile ${name}"
+        VERBATIM)
+    add_library(velmora_profile_${name} OBJECT ${sources})
+    target_link_libraries(velmora_profile_${name} PUBLIC velmora_aot)
+endfunction()

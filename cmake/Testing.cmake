@@ -1,0 +1,29 @@
+# GoogleTest for both builds: the system package natively, the Debian sources compiled with the
+# cross compiler for Windows. One test executable is one CTest test, so that under Wine each runs
+# as one process.
+if(CMAKE_CROSSCOMPILING)
+    set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    # The sources define GTest::gtest_main and GTest::gmock themselves.
+    set(VELMORA_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+else()
+    find_package(GTest REQUIRED)
+endif()
+
+# velmora_add_test(NAME LABEL unit|integration|wine SOURCES ... LIBRARIES ...)
+function(velmora_add_test name)
+    cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBRARIES" ${ARGN})
+    if(NOT T_LABEL)
+        set(T_LABEL unit)
+    endif()
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBRARIES} GTest::gtest_main GTest::gmock)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL})
+    if(CMAKE_CROSSCOMPILING)
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT
+                             "WINEPREFIX=${VELMORA_WINEPREFIX};WINEDEBUG=-all")
+    endif()
+endfunction()

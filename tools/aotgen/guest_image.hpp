@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora::aotgen {
+
+// Guest binaries placed at their load addresses; the bytes the pages are translated from.
+class GuestMemory {
+public:
+    // Loads the file's bytes at the address; raises when it cannot be read or overlaps.
+    void load(const std::string& path, std::uint32_t address);
+
+    // The byte at a guest address, cache-through mirror folded; none where no binary lies.
+    std::optional<std::uint8_t> byteAt(std::uint32_t address) const;
+    // The big-endian 16-bit word at an even address, if both bytes are present.
+    std::optional<std::uint16_t> wordAt(std::uint32_t address) const;
+
+    struct Image {
+        std::string path;
+        std::uint32_t address;
+        std::vector<std::uint8_t> bytes;
+    };
+    const std::vector<Image>& images() const { return images_; }
+
+private:
+    std::vector<Image> images_;
+};
+
+} // namespace velmora::aotgen

@@ -1,0 +1,118 @@
+#include "tools/aotgen/guest_image.hpp"
+#include "tools/aotgen/output.hpp"
+#include "tools/aotgen/page_plan.hpp"
+#include "tools/aotgen/sh2_pages.hpp"
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: aotgen --plan FILE --out DIR [--shards N] [--sh2 FILE@ADDRESS]...
+
+Translates guest code ahead of time into C++ pages, one function per 256-byte page.
+
+  --plan FILE          page plan: lines "sh2 FIRST[-LAST]" or "m68k FIRST[-LAST]" with page
+                       numbers (guest address / 256) in hexadecimal; '#' starts a comment
+  --out DIR            folder for pages_<k>.cpp, page_table.cpp and manifest.txt
+  --shards N           number of pages_<k>.cpp files to spread the pages over (default 1)
+  --sh2 FILE@ADDRESS   SH-2 code: the file's bytes at the hexadecimal guest address
+  --help               this text
+
+Cache-through addresses (bit 29 set, below 0x40000000) read the same bytes as their cached twin.
+Exit status: 0 on success, 1 on bad input (with a message), 2 on a bad command line.
+)";
+
+struct Arguments {
+    std::string plan;
+    std::string out;
+    unsigned shards = 1;
+    std::vector<std::pair<std::string, std::uint32_t>> sh2;
+};
+
+std::pair<std::string, std::uint32_t> parsePlacement(const std::string& text) {
+    const std::size_t at = text.rfind('@');
+    if (at == std::string::npos || at == 0 || at + 1 == text.size()) {
+        throw std::invalid_argument("expected FILE@ADDRESS, got '" + text + "'");
+    }
+    std::size_t used = 0;
+    const unsigned long address = std::stoul(text.substr(at + 1), &used, 16);
+    if (used != text.size() - at - 1 || address > 0xFFFFFFFFul) {
+        throw std::invalid_argument("bad address in '" + text + "'");
+    }
+    return {text.substr(0, at), static_cast<std::uint32_t>(address)};
+}
+
+Arguments parseArguments(int argc, char** argv) {
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                throw std::invalid_argument(word + " needs a value");
+            }
+            return argv[++i];
+        };
+        if (word == "--plan") {
+            arguments.plan = value();
+        } else if (word == "--out") {
+            arguments.out = value();
+        } else if (word == "--shards") {
+            arguments.shards = static_cast<unsigned>(std::stoul(value()));
+        } else if (word == "--sh2") {
+            arguments.sh2.push_back(parsePlacement(value()));
+        } else {
+            throw std::invalid_argument("unknown argument '" + word + "'");
+        }
+    }
+    if (arguments.plan.empty() || arguments.out.empty()) {
+        throw std::invalid_argument("--plan and --out are required");
+    }
+    return arguments;
+}
+
+void translate(const Arguments& arguments) {
+    using namespace velmora::aotgen;
+    const PagePlan plan = readPagePlan(arguments.plan);
+    GuestMemory sh2Memory;
+    Translation translation;
+    for (const auto& [path, address] : arguments.sh2) {
+        sh2Memory.load(path, address);
+        char text[32];
+        std::snprintf(text, sizeof text, " at 0x%x (SH-2)", address);
+        translation.inputs.push_back(path + text);
+    }
+    if (!plan.m68kPages.empty()) {
+        throw std::runtime_error("the page plan names 68000 pages, which this aotgen cannot "
+                                 "translate yet");
+    }
+    for (const std::uint32_t page : plan.sh2Pages) {
+        translation.sh2Pages.push_back(buildSh2Page(sh2Memory, page));
+    }
+    writeTranslation(translation, arguments.out, arguments.shards);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    Arguments arguments;
+    try {
+        arguments = parseArguments(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "aotgen: %s\n%s", error.what(), kUsage);
+        return 2;
+    }
+    try {
+        translate(arguments);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "aotgen: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12), builds the native, sanitizer and Windows builds and runs
-# every test: natively, under AddressSanitizer/UndefinedBehaviorSanitizer, and under Wine.
+# every test: natively, under AddressSanitizer/UndefinedBehaviorSanitizer, under ThreadSanitizer,
+# and under Wine.
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +28,7 @@ if ((${#missing[@]})); then
 fi
 
 # The Windows build translates with the native build's aotgen, so native comes first.
-for preset in native sanitize windows; do
+for preset in native sanitize tsan windows; do
     cmake --preset "$preset"
     cmake --build --preset "$preset"
 done
@@ -40,7 +41,7 @@ fi
 passed=0
 failed=0
 status=0
-for preset in native sanitize windows; do
+for preset in native sanitize tsan windows; do
     log="build/$preset/ctest.log"
     if ctest --preset "$preset" 2>&1 | tee "$log"; then :; else status=1; fi
     summary=$(grep -E "tests passed, [0-9]+ tests failed out of [0-9]+" "$log" || true)

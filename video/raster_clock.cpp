@@ -1,5 +1,6 @@
 #include "video/raster_clock.hpp"
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 

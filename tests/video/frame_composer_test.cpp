@@ -77,6 +77,7 @@ public:
     void release() {
         std::lock_guard lock(mutex_);
         heldTag_.reset();
+        held_ = false;
         changed_.notify_all();
     }
 
@@ -109,7 +110,6 @@ private:
                 held_ = true;
                 changed_.notify_all();
                 changed_.wait(lock, [this] { return !heldTag_; });
-                held_ = false;
             }
         }
         if (tag == kFailingTag) {

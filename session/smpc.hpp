@@ -29,7 +29,10 @@ inline constexpr std::uint32_t kSmpcLast = 0x0010007F;
 // addresses carry the registers; INTBACK answers after a delay in guest time, found by poll().
 class NativeSmpc {
 public:
-    explicit NativeSmpc(SmpcCalendar calendar) : calendar_(std::move(calendar)) {}
+    explicit NativeSmpc(WallClock clock = hostWallClock()) : calendar(std::move(clock)) {}
+
+    // Started by the owner once guest time runs.
+    SmpcCalendar calendar;
 
     std::uint8_t sf = 0;
     std::uint8_t ddr1 = 0x3F;
@@ -59,8 +62,6 @@ public:
     // Completes a pending INTBACK step whose deadline has passed.
     void poll(std::uint64_t now, SmpcBoard& board);
 
-    const SmpcCalendar& calendar() const { return calendar_; }
-
 private:
     void command(std::uint8_t code, std::uint64_t now, SmpcBoard& board);
     void intback(std::uint64_t now);
@@ -69,8 +70,6 @@ private:
     void sendPeripherals(std::uint8_t b, SmpcBoard& board);
     void writePort1(std::uint8_t value);
     void writePort2(std::uint8_t value, SmpcBoard& board);
-
-    SmpcCalendar calendar_;
 };
 
 } // namespace velmora

@@ -2,7 +2,6 @@
 
 #include <ctime>
 #include <stdexcept>
-#include <utility>
 
 namespace velmora {
 
@@ -37,8 +36,10 @@ WallClock hostWallClock() {
     return {[] { return static_cast<std::int64_t>(std::time(nullptr)); }, hostLocalTime};
 }
 
-SmpcCalendar::SmpcCalendar(WallClock clock, std::uint64_t startGuestTime)
-    : clock_(std::move(clock)), startWallClock_(clock_.now()), startGuestTime_(startGuestTime) {}
+void SmpcCalendar::start(std::uint64_t guestTime) {
+    startWallClock_ = clock_.now();
+    startGuestTime_ = guestTime;
+}
 
 CalendarTime SmpcCalendar::at(std::uint64_t guestTime) const {
     const std::uint64_t elapsed =

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace velmora {
 
@@ -28,10 +29,13 @@ struct WallClock {
 // The host's clock and local time zone.
 WallClock hostWallClock();
 
-// The calendar follows guest time from the wall-clock time taken when it was made.
+// The calendar follows guest time from the wall-clock time taken when it was started.
 class SmpcCalendar {
 public:
-    SmpcCalendar(WallClock clock, std::uint64_t startGuestTime);
+    explicit SmpcCalendar(WallClock clock = hostWallClock()) : clock_(std::move(clock)) {}
+
+    // Takes the wall-clock time that `guestTime` stands for.
+    void start(std::uint64_t guestTime);
 
     // Raises "Native calendar unavailable" when the local time cannot be had.
     CalendarTime at(std::uint64_t guestTime) const;
@@ -41,8 +45,8 @@ public:
 
 private:
     WallClock clock_;
-    std::int64_t startWallClock_;
-    std::uint64_t startGuestTime_;
+    std::int64_t startWallClock_ = 0;
+    std::uint64_t startGuestTime_ = 0;
 };
 
 // OREG1-OREG7 of a status block: century and year in BCD, weekday << 4 | month, then day, hour,

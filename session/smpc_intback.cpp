@@ -75,10 +75,10 @@ void NativeSmpc::poll(std::uint64_t now, SmpcBoard& board) {
 }
 
 void NativeSmpc::sendStatus(std::uint64_t now, SmpcBoard& board) {
-    const std::array<std::uint8_t, 7> calendar = calendarBytes(calendar_.at(now));
+    const std::array<std::uint8_t, 7> date = calendarBytes(calendar.at(now));
     oreg[0] = static_cast<std::uint8_t>(resetEnable << 6);
     std::fill(oreg.begin() + 1, oreg.end(), 0xFF);
-    std::copy(calendar.begin(), calendar.end(), oreg.begin() + 1);
+    std::copy(date.begin(), date.end(), oreg.begin() + 1);
     oreg[8] = 0;
     oreg[9] = 1;
     oreg[10] = board.clock28() ? kClock28Status : kClockStatus;

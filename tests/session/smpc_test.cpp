@@ -89,8 +89,10 @@ protected:
         write(kComreg, 0x10);
     }
 
+    Smpc() { smpc.calendar.start(kStart); }
+
     FakeBoard board;
-    NativeSmpc smpc{SmpcCalendar(fixedClock(), kStart)};
+    NativeSmpc smpc{fixedClock()};
 };
 
 TEST_F(Smpc, StatusBlockCompletesAfterItsDelayWithTheCalendar) {
@@ -126,12 +128,21 @@ TEST_F(Smpc, CalendarFollowsGuestTimeAcrossTheYear) {
 }
 
 TEST_F(Smpc, CalendarThatCannotBeHadIsAnError) {
-    NativeSmpc lost{SmpcCalendar({[] { return std::int64_t{0}; },
-                                  [](std::int64_t) { return std::optional<CalendarTime>{}; }},
-                                 0)};
+    NativeSmpc lost{{[] { return std::int64_t{0}; },
+                     [](std::int64_t) { return std::optional<CalendarTime>{}; }}};
     ASSERT_TRUE(lost.writeByte(kIreg0, 1, 0, board));
     ASSERT_TRUE(lost.writeByte(kComreg, 0x10, 0, board));
     EXPECT_EQ(messageOf([&] { lost.poll(16'000, board); }), "Native calendar unavailable");
+}
+
+TEST(SmpcCalendarTest, HostClockGivesTheLocalCalendar) {
+    const WallClock host = hostWallClock();
+    const std::int64_t now = host.now();
+    EXPECT_GT(now, 1'600'000'000);                             // after September 2020
+    const std::optional<CalendarTime> epoch = host.toLocal(0); // 1970-01-01 in some zone
+    ASSERT_TRUE(epoch.has_value());
+    EXPECT_TRUE(epoch->year == 1970 || (epoch->year == 1969 && epoch->day == 31));
+    EXPECT_EQ(epoch->weekday, epoch->year == 1970 ? 4 : 3);
 }
 
 TEST_F(Smpc, PeripheralBlocksFollowContinuesUntilTheLast) {
@@ -211,6 +222,9 @@ TEST_F(Smpc, RegisterWindowAcceptsAndRefusesByAddress) {
         EXPECT_TRUE(smpc.writeByte(address, 0xAA, kStart, board)) << std::hex << address;
     }
     EXPECT_EQ(smpc.ireg, (std::array<std::uint8_t, 7>{}));
+    write(0x00100000, 0x12); // a 16-bit store of 0x1234 to IREG0
+    write(kIreg0, 0x34);
+    EXPECT_EQ(smpc.ireg[0], 0x34);
     for (std::uint32_t address :
          {0x0010000Eu, 0x00100021u, 0x0010005Fu, 0x00100061u, 0x00100064u, 0x00100080u}) {
         EXPECT_FALSE(smpc.writeByte(address, 0, kStart, board)) << std::hex << address;

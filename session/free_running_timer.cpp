@@ -1,0 +1,164 @@
+#include "session/free_running_timer.hpp"
+
+#include <stdexcept>
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kExternalClock = "External free-running timer clock source pending";
+constexpr const char* kClearOnCompare = "FRC clear-on-compare event mode pending";
+
+constexpr std::uint32_t kTier = 0xFFFFFE10;
+constexpr std::uint32_t kFtcsr = 0xFFFFFE11;
+constexpr std::uint32_t kFrcHigh = 0xFFFFFE12;
+constexpr std::uint32_t kFrcLow = 0xFFFFFE13;
+constexpr std::uint32_t kOcrHigh = 0xFFFFFE14;
+constexpr std::uint32_t kOcrLow = 0xFFFFFE15;
+constexpr std::uint32_t kTcr = 0xFFFFFE16;
+constexpr std::uint32_t kTocr = 0xFFFFFE17;
+constexpr std::uint32_t kFicrHigh = 0xFFFFFE18;
+constexpr std::uint32_t kFicrLow = 0xFFFFFE19;
+
+constexpr std::uint64_t kClock28Hz = 28'636'362;
+constexpr std::uint64_t kClockHz = 26'846'589;
+constexpr std::uint64_t kNanosecondsPerSecond = 1'000'000'000;
+constexpr std::uint32_t kPeriod = 0x10000;
+
+constexpr std::uint8_t kClockSelectMask = 3;
+constexpr std::uint8_t kExternalClockSelect = 3;
+constexpr std::uint8_t kTcrMask = 0x83;
+constexpr std::uint8_t kTocrMask = 0x13;
+constexpr std::uint8_t kTocrReadOnes = 0xE0;
+constexpr std::uint8_t kTocrSelectB = 0x10; // OCRS
+constexpr std::uint8_t kFtcsrCompareClear = 0x01;
+constexpr std::uint8_t kFtcsrWritable = 0x70;
+constexpr std::uint8_t kFtcsrClearOnly = 0x8E;
+
+// Ticks until the count, now at `from`, next reaches `target` (a full period when it is there).
+std::uint32_t ticksUntil(std::uint32_t target, std::uint32_t from) {
+    const std::uint32_t gap = (target - from) % kPeriod;
+    return gap == 0 ? kPeriod : gap;
+}
+
+} // namespace
+
+std::uint32_t FreeRunningTimer::counter(std::uint64_t now, bool clock28) {
+    const std::uint8_t select = image(kTcr) & kClockSelectMask;
+    if (select == kExternalClockSelect) {
+        throw std::runtime_error(kExternalClock);
+    }
+    const std::uint64_t rate = (clock28 ? kClock28Hz : kClockHz) >> (3 + 2 * select);
+    const std::uint64_t elapsed = now - state_.epoch;
+    // rate x elapsed / 10^9, rounded down, without overflowing 64 bits.
+    const std::uint64_t ticks = rate * (elapsed / kNanosecondsPerSecond) +
+                                rate * (elapsed % kNanosecondsPerSecond) / kNanosecondsPerSecond;
+    if (ticks != state_.ticks) {
+        const std::uint64_t passed = ticks - state_.ticks;
+        const std::uint32_t previous =
+            static_cast<std::uint32_t>(state_.frcBase + state_.ticks) % kPeriod;
+        std::uint8_t& flags = image(kFtcsr);
+        if (passed >= ticksUntil(0, previous)) {
+            flags |= kFtcsrOverflow;
+        }
+        if (passed >= ticksUntil(compare_.ocra, previous)) {
+            flags |= kFtcsrCompareA;
+        }
+        if (passed >= ticksUntil(compare_.ocrb, previous)) {
+            flags |= kFtcsrCompareB;
+        }
+        state_.ticks = ticks;
+    }
+    return static_cast<std::uint32_t>(state_.frcBase + ticks);
+}
+
+std::uint16_t& FreeRunningTimer::selectedCompare() {
+    return (image(kTocr) & kTocrSelectB) ? compare_.ocrb : compare_.ocra;
+}
+
+std::uint8_t FreeRunningTimer::readByte(std::uint32_t address, std::uint64_t now, bool clock28) {
+    switch (address) {
+    case kFtcsr:
+        counter(now, clock28);
+        return image(kFtcsr);
+    case kFrcHigh:
+        return static_cast<std::uint8_t>(counter(now, clock28) >> 8);
+    case kFrcLow:
+        return static_cast<std::uint8_t>(counter(now, clock28));
+    case kOcrHigh:
+        return static_cast<std::uint8_t>(selectedCompare() >> 8);
+    case kOcrLow:
+        return static_cast<std::uint8_t>(selectedCompare());
+    case kTocr:
+        return image(kTocr) | kTocrReadOnes;
+    case kFicrHigh:
+        return static_cast<std::uint8_t>(state_.ficr >> 8);
+    case kFicrLow:
+        return static_cast<std::uint8_t>(state_.ficr);
+    default: // TIER, TCR
+        return image(address);
+    }
+}
+
+bool FreeRunningTimer::writeByte(std::uint32_t address, std::uint8_t value, std::uint64_t now,
+                                 bool clock28) {
+    switch (address) {
+    case kTier:
+        image(kTier) = value;
+        return true;
+    case kFtcsr: {
+        if (value & kFtcsrCompareClear) {
+            throw std::runtime_error(kClearOnCompare);
+        }
+        // Flags can only be cleared: one stays set where both the old and the new value have it.
+        std::uint8_t& flags = image(kFtcsr);
+        flags =
+            static_cast<std::uint8_t>((value & kFtcsrWritable) | (value & flags & kFtcsrClearOnly));
+        return true;
+    }
+    case kFrcHigh:
+    case kFrcLow: {
+        const auto count = static_cast<std::uint16_t>(counter(now, clock28));
+        loadFrc(address == kFrcHigh ? static_cast<std::uint16_t>((count & 0x00FF) | value << 8)
+                                    : static_cast<std::uint16_t>((count & 0xFF00) | value),
+                now);
+        return true;
+    }
+    case kOcrHigh:
+    case kOcrLow: {
+        std::uint16_t& compare = selectedCompare();
+        compare = address == kOcrHigh ? static_cast<std::uint16_t>((compare & 0x00FF) | value << 8)
+                                      : static_cast<std::uint16_t>((compare & 0xFF00) | value);
+        return true;
+    }
+    case kTcr:
+        // Reloading the base keeps the count continuous across a change of rate.
+        loadFrc(static_cast<std::uint16_t>(counter(now, clock28)), now);
+        image(kTcr) = value & kTcrMask;
+        return true;
+    case kTocr:
+        image(kTocr) = value & kTocrMask;
+        return true;
+    default: // FICR
+        return false;
+    }
+}
+
+std::uint32_t FreeRunningTimer::readLong(std::uint64_t now, bool clock28) {
+    const std::uint16_t frc = static_cast<std::uint16_t>(counter(now, clock28));
+    return std::uint32_t{image(kTier)} << 24 | std::uint32_t{image(kFtcsr)} << 16 | frc;
+}
+
+void FreeRunningTimer::loadFrc(std::uint16_t value, std::uint64_t now) {
+    state_.frcBase = value;
+    state_.epoch = now;
+    state_.ticks = 0;
+}
+
+void FreeRunningTimer::capture(std::uint64_t now, bool clock28) {
+    const auto count = static_cast<std::uint16_t>(counter(now, clock28));
+    image(kFtcsr) |= kFtcsrInputCapture;
+    state_.ficr = count;
+}
+
+} // namespace velmora

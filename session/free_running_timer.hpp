@@ -1,0 +1,62 @@
+#pragma once
+
+#include "boot/onchip_types.hpp"
+
+#include <cstdint>
+
+namespace velmora {
+
+// Counter state of one CPU's free-running timer (FRT); TIER, FTCSR, TCR and TOCR live in the
+// on-chip image.
+struct NativeFreeRunningTimer {
+    std::uint16_t frcBase = 0;
+    std::uint16_t ficr = 0;  // the input-capture value
+    std::uint64_t epoch = 0; // guest ns at the last FRC load
+    std::uint64_t ticks = 0; // ticks from the epoch to the last look at the timer
+};
+
+struct NativeOutputCompare {
+    std::uint16_t ocra = 0;
+    std::uint16_t ocrb = 0;
+};
+
+// FTCSR flags.
+inline constexpr std::uint8_t kFtcsrInputCapture = 0x80;
+inline constexpr std::uint8_t kFtcsrCompareA = 0x08;
+inline constexpr std::uint8_t kFtcsrCompareB = 0x04;
+inline constexpr std::uint8_t kFtcsrOverflow = 0x02;
+
+// The timer of one CPU, computed from guest time whenever it is looked at. Every operation takes
+// the guest time and `clock28`, the system-clock select that sets the SH-2 clock.
+class FreeRunningTimer {
+public:
+    FreeRunningTimer(OnChipResetConfiguration& onChip, NativeFreeRunningTimer& state,
+                     NativeOutputCompare& compare)
+        : onChip_(onChip), state_(state), compare_(compare) {}
+
+    // Brings the count and its flags up to date; FRC is the low 16 bits of the result.
+    std::uint32_t counter(std::uint64_t now, bool clock28);
+
+    // Byte registers 0xFFFFFE10-0xFFFFFE19 (TIER to FICR).
+    std::uint8_t readByte(std::uint32_t address, std::uint64_t now, bool clock28);
+    // False for the bytes that take no write (FICR).
+    bool writeByte(std::uint32_t address, std::uint8_t value, std::uint64_t now, bool clock28);
+
+    // The 32-bit view of 0xFFFFFE10: TIER << 24, FTCSR << 16, FRC.
+    std::uint32_t readLong(std::uint64_t now, bool clock28);
+    void loadFrc(std::uint16_t value, std::uint64_t now);
+    std::uint16_t ficr() const { return state_.ficr; }
+
+    // An input-capture edge (a SINIT or MINIT write aimed at this CPU).
+    void capture(std::uint64_t now, bool clock28);
+
+private:
+    std::uint8_t& image(std::uint32_t address) { return onChip_.image[address - kOnChipBase]; }
+    std::uint16_t& selectedCompare();
+
+    OnChipResetConfiguration& onChip_;
+    NativeFreeRunningTimer& state_;
+    NativeOutputCompare& compare_;
+};
+
+} // namespace velmora

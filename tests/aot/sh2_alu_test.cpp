@@ -165,6 +165,15 @@ TEST(Sh2Templates, ImmediateForms) {
     EXPECT_EQ(c.special(kOffsetSr), T);
 }
 
+// LDC / LDS Rm into the field, STC / STS back out into another register.
+template <std::uint32_t Field> void expectLoadAndStore(Context& c) {
+    c.reg(4, 0xCAFE0000u + Field);
+    loadControl<Field>(c, 4);
+    EXPECT_EQ(c.special(Field), 0xCAFE0000u + Field);
+    storeControl<Field>(c, 5);
+    EXPECT_EQ(c.reg(5), 0xCAFE0000u + Field);
+}
+
 TEST(Sh2Templates, SystemControl) {
     Context c{};
     c.special(kOffsetSr, 0x000000F0u);
@@ -183,34 +192,11 @@ TEST(Sh2Templates, SystemControl) {
     EXPECT_EQ(c.special(kOffsetSr), 0x0FFF0FFFu) << "a full load of SR keeps 0x0FFF0FFF";
     storeControl<kOffsetSr>(c, 1);
     EXPECT_EQ(c.reg(1), 0x0FFF0FFFu);
-    for (const std::uint32_t offset :
-         {kOffsetGbr, kOffsetVbr, kOffsetMach, kOffsetMacl, kOffsetPr}) {
-        c.reg(4, 0xCAFE0000u + offset);
-        switch (offset) {
-        case kOffsetGbr:
-            loadControl<kOffsetGbr>(c, 4);
-            storeControl<kOffsetGbr>(c, 5);
-            break;
-        case kOffsetVbr:
-            loadControl<kOffsetVbr>(c, 4);
-            storeControl<kOffsetVbr>(c, 5);
-            break;
-        case kOffsetMach:
-            loadControl<kOffsetMach>(c, 4);
-            storeControl<kOffsetMach>(c, 5);
-            break;
-        case kOffsetMacl:
-            loadControl<kOffsetMacl>(c, 4);
-            storeControl<kOffsetMacl>(c, 5);
-            break;
-        default:
-            loadControl<kOffsetPr>(c, 4);
-            storeControl<kOffsetPr>(c, 5);
-            break;
-        }
-        EXPECT_EQ(c.special(offset), 0xCAFE0000u + offset);
-        EXPECT_EQ(c.reg(5), 0xCAFE0000u + offset);
-    }
+    expectLoadAndStore<kOffsetGbr>(c);
+    expectLoadAndStore<kOffsetVbr>(c);
+    expectLoadAndStore<kOffsetMach>(c);
+    expectLoadAndStore<kOffsetMacl>(c);
+    expectLoadAndStore<kOffsetPr>(c);
 }
 
 TEST(Sh2Templates, MultiplyIntoMac) {

@@ -21,7 +21,11 @@ template <unsigned Size> std::uint32_t load(DataBus& bus, std::uint32_t address)
 
 template <unsigned Size> void store(DataBus& bus, std::uint32_t address, std::uint32_t v) {
     static_assert(Size == 1 || Size == 2 || Size == 4);
-    bus.write(address, Size, Size == 4 ? v : v & ((1u << (8 * Size)) - 1));
+    if constexpr (Size == 4) {
+        bus.write(address, Size, v);
+    } else {
+        bus.write(address, Size, v & ((1u << (8 * Size)) - 1));
+    }
 }
 
 // MOV #imm,Rn

@@ -288,7 +288,7 @@ TEST(Sh2Templates, DivisionStepsBuildTheQuotient) {
         }
         ASSERT_EQ(divideUnsigned(a, b), a / b) << a << " / " << b;
         const auto sa = static_cast<std::int32_t>(a);
-        const auto sb = static_cast<std::int32_t>(b) * ((random() & 1) ? -1 : 1);
+        const auto sb = static_cast<std::int32_t>((random() & 1) != 0 ? 0u - b : b);
         if (sa == INT32_MIN && sb == -1) {
             continue;
         }

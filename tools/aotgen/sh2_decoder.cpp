@@ -3,6 +3,7 @@
 #include "aot/sh2/pc_relative.hpp"
 #include "tools/aotgen/code_text.hpp"
 
+#include <cstdio>
 #include <functional>
 #include <vector>
 

@@ -20,6 +20,8 @@ extern const unsigned char sh2Exceptions[];
 extern const std::size_t sh2ExceptionsSize;
 extern const unsigned char sh2Pairs[];
 extern const std::size_t sh2PairsSize;
+extern const unsigned char sh2Forms[];
+extern const std::size_t sh2FormsSize;
 
 namespace velmora::aot {
 namespace {
@@ -48,15 +50,19 @@ constexpr std::uint32_t kBsrfOldRegister = 0x06014400u;
 constexpr std::uint32_t kBtsBeforeSlot = 0x06014500u;
 constexpr std::uint32_t kPcRelativeSlots = 0x06014600u;
 constexpr std::uint32_t kUntranslatedSlots = 0x06014700u;
+constexpr std::uint32_t kForms = 0x06016000u;
+constexpr std::uint32_t kFormsEnd = 0x06016100u;
+constexpr std::uint32_t kBranchForms = 0x06016200u;
 
 class Sh2Programs : public ::testing::Test {
 protected:
-    Sh2Programs() : bus(kRam, 0x20000) {
+    Sh2Programs() : bus(kRam, 0x40000) {
         load(0x06010000u, sh2Division, sh2DivisionSize);
         load(0x06011000u, sh2Checksum, sh2ChecksumSize);
         load(0x06012000u, sh2Calls, sh2CallsSize);
         load(0x06013000u, sh2Exceptions, sh2ExceptionsSize);
         load(0x06014000u, sh2Pairs, sh2PairsSize);
+        load(0x06016000u, sh2Forms, sh2FormsSize);
         c.reg(15, kStack);
     }
 
@@ -309,6 +315,54 @@ TEST_F(Sh2Programs, UntranslatableSlotsAreUnimplementedSites) {
         EXPECT_EQ(bus.calls.back().kind, Kind::Verify);
         EXPECT_EQ(bus.calls.back().width, 4u);
     }
+}
+
+TEST_F(Sh2Programs, EveryFormRunsThroughItsPage) {
+    // Every longword of the data area holds an address inside it, so that loaded bases work.
+    constexpr std::uint32_t kData = 0x06030000u;
+    bus.logging = false;
+    for (std::uint32_t a = kData; a < kData + 0x2000; a += 4) {
+        bus.write(a, 4, kData + 0x100);
+    }
+    bus.logging = true;
+    c.reg(0, 0x10);
+    for (unsigned i = 1; i <= 7; ++i) {
+        c.reg(i, kData + 0x400 * i);
+    }
+    c.special(kOffsetGbr, kData);
+    c.pc = kForms;
+    c.stopPc = kFormsEnd;
+    run(c, bus, kBudget);
+    EXPECT_EQ(c.pc, kFormsEnd);
+    EXPECT_EQ(c.retired, (kFormsEnd - kForms) / 2) << "one unit per form";
+
+    // One access per memory operand, of its own width, in program order.
+    std::string accesses;
+    for (const FakeBus::Call& each : bus.calls) {
+        if (each.kind == Kind::Read || each.kind == Kind::Write) {
+            accesses += each.kind == Kind::Read ? 'R' : 'W';
+            accesses += std::to_string(each.width) + ' ';
+        }
+    }
+    EXPECT_EQ(accesses, "R1 R2 R4 W1 W2 W4 R1 R2 R4 W1 W2 W4 R1 R2 R4 W1 W2 W4 R4 W4 W1 W2 "
+                        "W1 W2 W4 R4 R2 R4 R4 R2 R2 R1 W1 R4 R4 R4 R4 R4 W4 W4 W4 W4 W4 W4 "
+                        "R4 R1 W1 R1 W1 R1 W1 R1 R1 R2 R1 R2 R4 ");
+
+    // The last forms copy r1 (advanced once by mac.l) through SR, GBR, VBR, MACH, MACL and PR.
+    const std::uint32_t r1 = kData + 0x400 + 4;
+    EXPECT_EQ(c.reg(1), r1);
+    for (unsigned n = 8; n <= 13; ++n) {
+        EXPECT_EQ(c.reg(n), r1) << "r" << n;
+    }
+}
+
+TEST_F(Sh2Programs, BrafAndBfsWithTheirSlots) {
+    call(kBranchForms);
+    EXPECT_EQ(c.reg(0), 1u + 4u) << "bf/s taken";
+    c.reg(0, 0);
+    c.special(kOffsetSr, 1);
+    call(kBranchForms);
+    EXPECT_EQ(c.reg(0), 1u + 4u + 8u) << "bf/s not taken";
 }
 
 } // namespace

@@ -357,7 +357,15 @@ TEST_F(Sh2Programs, EveryFormRunsThroughItsPage) {
 }
 
 TEST_F(Sh2Programs, BrafAndBfsWithTheirSlots) {
-    call(kBranchForms);
+    c.special(kOffsetPc, 0x12345678u);
+    c.pc = kBranchForms;
+    c.stopPc = kBranchForms + 0xE; // the closing rts
+    run(c, bus, kBudget);
+    EXPECT_EQ(c.pc, kBranchForms + 0xE);
+    EXPECT_EQ(c.special(kOffsetPc), 0x12345678u) << "BRAF and BF/S leave the ABI copy of PC";
+    c.stopPc = 0;
+    run(c, bus, kBudget);
+    EXPECT_EQ(c.pc, 0u);
     EXPECT_EQ(c.reg(0), 1u + 4u) << "bf/s taken";
     c.reg(0, 0);
     c.special(kOffsetSr, 1);

@@ -36,6 +36,8 @@ std::map<std::uint32_t, std::string> readListing() {
     return listing;
 }
 
+// objdump's SH-2 instruction set and the translator's are the same, word for word: which words
+// are instructions, and with which operands and targets.
 TEST(Sh2Decoder, AgreesWithObjdumpOnEveryWord) {
     const auto listing = readListing();
     ASSERT_EQ(listing.size(), 65536u);

@@ -89,7 +89,7 @@ protected:
         c.pc = entry;
         try {
             run(c, bus, 10);
-        } catch (const std::runtime_error& error) {
+        } catch (const std::exception& error) {
             return error.what();
         }
         return "";
@@ -236,6 +236,29 @@ TEST_F(Sh2Programs, TrapToAHandlerThatReturnsWithRte) {
     run(c, bus, kBudget);
     EXPECT_EQ(c.pc, 0u);
     EXPECT_EQ(c.reg(1), 11u);
+}
+
+TEST_F(Sh2Programs, BusErrorEndsTheUnitAtTheFailingAccess) {
+    constexpr std::uint32_t kRamEnd = kRam + 0x40000;
+    const std::uint32_t rte = kHandler + 2;
+    c.reg(15, kRamEnd - 4); // the return address pops, the SR word lies past the RAM
+    c.special(kOffsetSr, 0x000000F0u);
+    c.special(kOffsetPc, 0x12345678u);
+    EXPECT_FALSE(errorAt(rte).empty());
+    EXPECT_EQ(c.pc, rte);
+    EXPECT_EQ(c.retired, 1u) << "charged";
+    EXPECT_EQ(c.reg(15), kRamEnd) << "the first pop stays made";
+    EXPECT_EQ(c.special(kOffsetSr), 0x000000F0u);
+    EXPECT_EQ(c.special(kOffsetPc), 0x12345678u);
+
+    const std::uint32_t trapa = kTrap + 8;
+    c.reg(15, kStack);
+    c.special(kOffsetVbr, 0x10000000u); // no vector table there
+    EXPECT_FALSE(errorAt(trapa).empty());
+    EXPECT_EQ(c.pc, trapa);
+    EXPECT_EQ(c.retired, 2u);
+    EXPECT_EQ(c.reg(15), kStack - 8) << "both pushes stay made";
+    EXPECT_EQ(bus.read(kStack - 8, 4), trapa + 2);
 }
 
 TEST_F(Sh2Programs, PairStraddlingThePageEnd) {

@@ -68,11 +68,13 @@ inline void macL(Context& c, DataBus& bus, unsigned m, unsigned n) {
         setMac(c, mac(c) + static_cast<std::uint64_t>(product));
         return;
     }
+    // The 48-bit accumulator: MACH's low half above MACL, sign-extended.
+    constexpr std::uint64_t kBits = 0x0000FFFFFFFFFFFFull;
+    constexpr std::uint64_t kSign = 0x0000800000000000ull;
     constexpr std::int64_t kMax = 0x00007FFFFFFFFFFFll;
     constexpr std::int64_t kMin = -0x0000800000000000ll;
-    const std::uint64_t raw = mac(c) & 0x0000FFFFFFFFFFFFull;
     const std::int64_t accumulator =
-        static_cast<std::int64_t>((raw ^ 0x0000800000000000ull)) - 0x0000800000000000ll;
+        static_cast<std::int64_t>((mac(c) & kBits) ^ kSign) - static_cast<std::int64_t>(kSign);
     std::int64_t sum = accumulator + product;
     sum = sum > kMax ? kMax : sum < kMin ? kMin : sum;
     const auto bits = static_cast<std::uint64_t>(sum);

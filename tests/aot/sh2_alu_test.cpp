@@ -84,6 +84,10 @@ const TwoRegisterCase kTwoRegisterCases[] = {
     {"div0s_signs_differ", div0s, 0x80000000u, 1, 0, 0x80000000u, Q | T},
     {"div0s_both_negative", div0s, 0x80000000u, 0x80000000u, T, 0x80000000u, Q | M},
     {"div0s_both_positive", div0s, 1, 1, Q | M | T, 1, 0},
+    {"div1_subtract_no_borrow", div1, 0x80000000u, 1, T, 0, Q},
+    {"div1_add_with_carry", div1, 2, 0xFFFFFFFFu, Q, 3, Q},
+    {"div1_add_negative_divisor", div1, 1, 0x80000000u, M, 0x80000002u, Q | M | T},
+    {"div1_subtract_with_borrow", div1, 0, 1, 0, 0xFFFFFFFFu, Q},
 };
 // clang-format on
 

@@ -4,3 +4,8 @@
 #include "aot/sh2/arithmetic.hpp"
 #include "aot/sh2/control.hpp"
 #include "aot/sh2/data_transfer.hpp"
+#include "aot/sh2/division.hpp"
+#include "aot/sh2/logic.hpp"
+#include "aot/sh2/multiply.hpp"
+#include "aot/sh2/shifts.hpp"
+#include "aot/sh2/system_registers.hpp"

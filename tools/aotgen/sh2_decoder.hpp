@@ -19,21 +19,23 @@ struct Sh2Instruction {
     };
     enum class Transfer {
         Static,      // delayed branch to `target`
-        Conditional, // delayed branch to `target` when `taken`
+        Conditional, // delayed branch to `target` when `condition`, read before the slot
         Computed,    // delayed branch to the runtime value `target`
     };
 
     Form form = Form::Plain;
-    std::string mnemonic;
+    std::string text; // the disassembly, "mov.l r2,@r3"
     std::string effect;
     std::string condition;
     std::uint32_t target = 0;
 
-    // Delayed branches: `branchRead` runs before the slot (it defines `target` or `taken`),
-    // `branchEffects` after it.
+    // Delayed branches: `branchRead` runs before the slot (it defines `target` when the transfer
+    // is computed), `branchEffects` after it.
     Transfer transfer = Transfer::Static;
     std::string branchRead;
     std::string branchEffects;
+    // A BT or BF in this branch's slot is translated (BRA and BSRF); elsewhere it is not.
+    bool slotMayBranch = false;
 
     const char* siteKind = nullptr;
 };

@@ -33,6 +33,18 @@ void addSingle(Unit& unit, const Sh2Instruction& insn, std::uint32_t address) {
     }
 }
 
+// A slot runs by its own template; a conditional branch there (allowed under BRA and BSRF) goes to
+// its own target and skips the delayed branch's effects.
+void addSlot(Unit& unit, const Sh2Instruction& slot) {
+    if (slot.form == Form::Conditional) {
+        unit.code.push_back({"if (" + slot.condition + ")", slot.target});
+    } else {
+        unit.code.push_back({slot.effect, std::nullopt});
+    }
+}
+
+// The pair order: the branch reads what decides its target, the slot runs, the branch's own
+// register effects follow, then the transfer.
 void addPair(Unit& unit, const Sh2Instruction& branch, const Sh2Instruction& slot,
              std::uint32_t address) {
     if (!branch.branchRead.empty()) {
@@ -41,7 +53,7 @@ void addPair(Unit& unit, const Sh2Instruction& branch, const Sh2Instruction& slo
     if (branch.transfer == Transfer::Conditional) {
         unit.code.push_back({"const bool taken = " + branch.condition + ";", std::nullopt});
     }
-    unit.code.push_back({slot.effect, std::nullopt});
+    addSlot(unit, slot);
     if (!branch.branchEffects.empty()) {
         unit.code.push_back({branch.branchEffects, std::nullopt});
     }
@@ -58,6 +70,13 @@ void addPair(Unit& unit, const Sh2Instruction& branch, const Sh2Instruction& slo
         unit.code.push_back({"return;", std::nullopt});
         break;
     }
+}
+
+// Delayed branches, traps, SLEEP and untranslatable words cannot stand in a slot, nor can a
+// conditional branch other than under BRA and BSRF.
+bool translatableSlot(const Sh2Instruction& branch, const std::optional<Sh2Instruction>& slot) {
+    return slot &&
+           (slot->form == Form::Plain || (slot->form == Form::Conditional && branch.slotMayBranch));
 }
 
 } // namespace
@@ -81,7 +100,7 @@ PageCode buildSh2Page(const GuestMemory& memory, std::uint32_t pageNumber) {
         }
         Unit unit;
         unit.address = address;
-        unit.mnemonic = insn->mnemonic;
+        unit.mnemonic = insn->text;
         if (insn->form != Form::Delayed) {
             unit.guards.push_back({address, *word, 2});
             addSingle(unit, *insn, address);
@@ -95,11 +114,11 @@ PageCode buildSh2Page(const GuestMemory& memory, std::uint32_t pageNumber) {
         const std::uint32_t opcode = std::uint32_t{*word} << 16 | *slotWord;
         unit.guards.push_back({address, opcode, 4});
         const auto slot = decodeSh2(*slotWord, address + 2);
-        if (!slot || slot->form != Form::Plain) {
+        if (!translatableSlot(*insn, slot)) {
             unit.siteKind = kUnimplemented;
             unit.mnemonic += " with an untranslatable slot";
         } else {
-            unit.mnemonic += " / " + slot->mnemonic;
+            unit.mnemonic += " / " + slot->text;
             addPair(unit, *insn, *slot, address);
         }
         page.units.push_back(std::move(unit));

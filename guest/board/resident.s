@@ -12,7 +12,7 @@
     .org    0x340
     .long   0x06000c00      ! 0340  mask-set service
     .long   0x06000c0a      ! 0344  mask-change service
-    .long   0x0000bfff      ! 0348  interrupt mask word, becomes 0x00007ffe
+    .long   0x0000bfff      ! 0348  interrupt mask word, becomes 0x0000fffe
     .org    0x618
     .long   0x06000c34      ! 0618  handler of slot 64
     .org    0x65b

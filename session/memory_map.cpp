@@ -104,6 +104,16 @@ std::uint8_t* NativeSession::directBlock(std::uint32_t address, std::uint32_t wi
 }
 
 std::uint64_t NativeSession::read(std::uint32_t address, std::uint32_t width) {
+    if (isWorkRamAlias(address)) {
+        const std::uint32_t offset = address & kWorkRamOffsetMask;
+        if (width - 1 < kMaxWidth && offset + width <= WorkRam::kSize) {
+            return loadBig(workRam->bytes.data() + offset, width);
+        }
+    }
+    return decodeRead(address, width);
+}
+
+std::uint64_t NativeSession::decodeRead(std::uint32_t address, std::uint32_t width) {
     checkTransfer(address, width);
     if (const std::uint8_t* p = directBlock(canonicalAddress(address), width)) {
         return loadBig(p, width);
@@ -116,6 +126,17 @@ std::uint64_t NativeSession::read(std::uint32_t address, std::uint32_t width) {
 }
 
 void NativeSession::write(std::uint32_t address, std::uint32_t width, std::uint64_t value) {
+    if (!storeHook && isWorkRamAlias(address)) {
+        const std::uint32_t offset = address & kWorkRamOffsetMask;
+        if (width - 1 < kMaxWidth && offset + width <= WorkRam::kSize) {
+            storeBig(workRam->bytes.data() + offset, width, value);
+            return;
+        }
+    }
+    decodeWrite(address, width, value);
+}
+
+void NativeSession::decodeWrite(std::uint32_t address, std::uint32_t width, std::uint64_t value) {
     const std::uint32_t folded = canonicalAddress(address);
     if (storeHook) {
         storeHook(currentIsSlave, currentContext().pc, folded, width, value);

@@ -45,6 +45,14 @@ constexpr std::uint32_t canonicalAddress(std::uint32_t address) {
     return address;
 }
 
+// True for every alias of the high work RAM: 0x06000000-0x07FFFFFF and its cache-through view;
+// the offset into the RAM is then address & (kWorkRamEnd - kWorkRamBase - 1). The hot paths
+// test this before the general fold.
+constexpr bool isWorkRamAlias(std::uint32_t address) {
+    return (address & 0xDE000000) == kWorkRamBase;
+}
+inline constexpr std::uint32_t kWorkRamOffsetMask = kWorkRamEnd - kWorkRamBase - 1;
+
 // message + " at 0x" + the address in lower-case hexadecimal without leading zeros.
 std::string at(std::string_view message, std::uint32_t address);
 

@@ -121,6 +121,12 @@ private:
         return currentIsSlave ? slaveContext : masterContext;
     }
     std::uint8_t* directBlock(std::uint32_t address, std::uint32_t width);
+    // Everything but the hot work-RAM paths, kept out of line so those stay lean.
+    [[gnu::noinline]] std::uint64_t decodeRead(std::uint32_t address, std::uint32_t width);
+    [[gnu::noinline]] void decodeWrite(std::uint32_t address, std::uint32_t width,
+                                       std::uint64_t value);
+    [[gnu::noinline]] void observeAndCheckSource(std::uint32_t address, std::uint32_t opcode,
+                                                 std::uint32_t width);
 
     // Images and memories, in construction order.
     FirmwareData firmware;

@@ -10,6 +10,8 @@ namespace velmora {
 namespace {
 
 constexpr std::uint32_t kMaxGuardWidth = 4;
+constexpr std::uint32_t kFoldLimit = 0x40000000;
+constexpr std::uint32_t kCacheThroughBit = 0x20000000;
 
 constexpr std::uint32_t kAngleRoutine = 0x060583E0;
 constexpr std::uint32_t kAngleSignature = kAngleRoutine + 4;
@@ -22,48 +24,82 @@ constexpr std::uint32_t kZeroAngleR4 = 0x4000;
 constexpr std::uint32_t kZeroAngleR5 = 0x8000;
 constexpr std::uint32_t kSrT = 1;
 
-[[noreturn]] void raiseOutside(std::uint32_t address) {
+[[noreturn, gnu::cold, gnu::noinline]] void raiseWidth() {
+    throw std::runtime_error("Invalid native source guard width");
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void raiseOutside(std::uint32_t address) {
     throw std::runtime_error(at("Native source guard outside verified code storage", address));
 }
 
-[[noreturn]] void raiseChanged(std::uint32_t address, std::uint32_t opcode, std::uint32_t loaded) {
+[[noreturn, gnu::cold, gnu::noinline]] void
+raiseChanged(std::uint32_t address, std::uint32_t opcode, std::uint32_t loaded) {
     throw std::runtime_error(at("Native block source changed; expected=" + std::to_string(opcode) +
                                     " actual=" + std::to_string(loaded) +
                                     "; retranslation required",
                                 address));
 }
 
-} // namespace
-
-void NativeSession::verifySource(std::uint32_t address, std::uint32_t opcode, std::uint32_t width) {
-    if (programCounterHook) {
-        programCounterHook(currentIsSlave, address);
-    }
+// The source check proper; inlined into both paths of verifySource.
+[[gnu::always_inline]] inline void checkSource(const WorkRam& workRam, const FirmwareData& firmware,
+                                               std::uint32_t address, std::uint32_t opcode,
+                                               std::uint32_t width) {
     if (width - 1 >= kMaxGuardWidth) {
-        throw std::runtime_error("Invalid native source guard width");
+        raiseWidth();
     }
-    // Only the boot ROM and the high work RAM hold verified code; bounds in 64 bits.
-    const std::uint32_t folded = canonicalAddress(address);
-    const std::uint64_t end = std::uint64_t{folded} + width;
+    // Only the boot ROM and the high work RAM hold verified code. This is the fold followed by
+    // the two bounds, taken apart: every work-RAM alias folds into it, and every other address
+    // below 0x40000000 with bit 29 cleared must end inside the boot ROM. Neither sum can wrap.
     const std::uint8_t* p;
-    if (folded < kWorkRamBase) {
-        if (end > kBootRomEnd) {
+    if (isWorkRamAlias(address)) {
+        const std::uint32_t offset = address & kWorkRamOffsetMask;
+        if (offset + width > WorkRam::kSize) {
+            raiseOutside(address);
+        }
+        p = workRam.bytes.data() + offset;
+    } else {
+        // Bit 29 cleared is all of the fold that can still end inside the boot ROM.
+        const std::uint32_t folded = address & ~kCacheThroughBit;
+        if (address >= kFoldLimit || folded + width > kBootRomEnd) {
             raiseOutside(address);
         }
         p = firmware.bytes().data() + folded;
-    } else {
-        if (end > kWorkRamEnd) {
-            raiseOutside(address);
-        }
-        p = workRam->bytes.data() + (folded - kWorkRamBase);
     }
-    std::uint32_t loaded = 0;
-    for (std::uint32_t i = 0; i < width; ++i) {
-        loaded = loaded << 8 | p[i];
+    std::uint32_t loaded;
+    switch (width) {
+    case 2:
+        loaded = loadBe16(p);
+        break;
+    case 4:
+        loaded = loadBe32(p);
+        break;
+    case 1:
+        loaded = p[0];
+        break;
+    default:
+        loaded = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+        break;
     }
     if (loaded != opcode) {
         raiseChanged(address, opcode, loaded);
     }
+}
+
+} // namespace
+
+void NativeSession::observeAndCheckSource(std::uint32_t address, std::uint32_t opcode,
+                                          std::uint32_t width) {
+    programCounterHook(currentIsSlave, address);
+    checkSource(*workRam, firmware, address, opcode, width);
+}
+
+// The observer sees the unit before any check; without one, no call is made at all.
+void NativeSession::verifySource(std::uint32_t address, std::uint32_t opcode, std::uint32_t width) {
+    if (programCounterHook) {
+        observeAndCheckSource(address, opcode, width);
+        return;
+    }
+    checkSource(*workRam, firmware, address, opcode, width);
 }
 
 bool NativeSession::runNativeFunction(aot::Context& context) {

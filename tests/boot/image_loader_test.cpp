@@ -33,6 +33,18 @@ TEST(Sha1, DigestsAsLowerCaseHex) {
     EXPECT_EQ(sha1({}), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
 }
 
+// What aotgen derived from the board images for the profile this test links.
+TEST(BoardProfile, ConstantsComeFromTheImageSet) {
+    EXPECT_EQ(sha1(readFile(test::kCartridge)), profile::kCartridgeDigest);
+    EXPECT_EQ(sha1(readFile(test::kResident)), profile::kResidentDigest);
+    EXPECT_EQ(sha1(readFile(test::kLegacyResident)), profile::kLegacyResidentDigest);
+    EXPECT_EQ(profile::kSoundDriverTag, 0x56534E44u) << "\"VSND\", found in the cartridge";
+    EXPECT_EQ(profile::kAngleRoutineHead[0], 0x2448);
+    EXPECT_EQ(profile::kAngleRoutineHead[1], 0x8B01);
+    EXPECT_EQ(profile::kAngleRoutineSignature.front(), 0x60010000u);
+    EXPECT_EQ(profile::kAngleRoutineSignature.back(), 0x602C0081u);
+}
+
 TEST(ImageLoaders, BootRomIsSwappedIntoGuestOrderAfterItsDigest) {
     const std::vector<std::uint8_t> stored = readFile(test::kBios);
     EXPECT_EQ(sha1(stored), profile::kBiosDigest) << "the digest is the file's as stored";

@@ -9,7 +9,6 @@
 namespace velmora {
 namespace {
 
-constexpr std::uint32_t kMaxGuardWidth = 4;
 constexpr std::uint32_t kFoldLimit = 0x40000000;
 constexpr std::uint32_t kCacheThroughBit = 0x20000000;
 
@@ -40,48 +39,61 @@ raiseChanged(std::uint32_t address, std::uint32_t opcode, std::uint32_t loaded) 
                                 address));
 }
 
-// The source check proper; inlined into both paths of verifySource.
-[[gnu::always_inline]] inline void checkSource(const WorkRam& workRam, const FirmwareData& firmware,
-                                               std::uint32_t address, std::uint32_t opcode,
-                                               std::uint32_t width) {
-    if (width - 1 >= kMaxGuardWidth) {
-        raiseWidth();
+// The loaded code for one guard width, most significant byte first.
+template <std::uint32_t Width> std::uint32_t loadCode(const std::uint8_t* p) {
+    if constexpr (Width == 1) {
+        return p[0];
+    } else if constexpr (Width == 2) {
+        return loadBe16(p);
+    } else if constexpr (Width == 3) {
+        return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+    } else {
+        return loadBe32(p);
     }
-    // Only the boot ROM and the high work RAM hold verified code. This is the fold followed by
-    // the two bounds, taken apart: every work-RAM alias folds into it, and every other address
-    // below 0x40000000 with bit 29 cleared must end inside the boot ROM. Neither sum can wrap.
+}
+
+// Only the boot ROM and the high work RAM hold verified code. This is the fold followed by the
+// two bounds, taken apart: every work-RAM alias folds into the RAM, and every other address below
+// 0x40000000 with bit 29 cleared must end inside the boot ROM. Neither sum can wrap.
+template <std::uint32_t Width>
+[[gnu::always_inline]] inline void checkCode(const WorkRam& workRam, const FirmwareData& firmware,
+                                             std::uint32_t address, std::uint32_t opcode) {
     const std::uint8_t* p;
     if (isWorkRamAlias(address)) {
         const std::uint32_t offset = address & kWorkRamOffsetMask;
-        if (offset + width > WorkRam::kSize) {
+        if (offset + Width > WorkRam::kSize) {
             raiseOutside(address);
         }
         p = workRam.bytes.data() + offset;
     } else {
         // Bit 29 cleared is all of the fold that can still end inside the boot ROM.
         const std::uint32_t folded = address & ~kCacheThroughBit;
-        if (address >= kFoldLimit || folded + width > kBootRomEnd) {
+        if (address >= kFoldLimit || folded + Width > kBootRomEnd) {
             raiseOutside(address);
         }
         p = firmware.bytes().data() + folded;
     }
-    std::uint32_t loaded;
-    switch (width) {
-    case 2:
-        loaded = loadBe16(p);
-        break;
-    case 4:
-        loaded = loadBe32(p);
-        break;
-    case 1:
-        loaded = p[0];
-        break;
-    default:
-        loaded = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
-        break;
-    }
+    const std::uint32_t loaded = loadCode<Width>(p);
     if (loaded != opcode) {
         raiseChanged(address, opcode, loaded);
+    }
+}
+
+// The source check proper; inlined into both paths of verifySource.
+[[gnu::always_inline]] inline void checkSource(const WorkRam& workRam, const FirmwareData& firmware,
+                                               std::uint32_t address, std::uint32_t opcode,
+                                               std::uint32_t width) {
+    // Pages pass 2 (one instruction) or 4 (a delayed-branch pair); test those first.
+    if (width == 2) {
+        checkCode<2>(workRam, firmware, address, opcode);
+    } else if (width == 4) {
+        checkCode<4>(workRam, firmware, address, opcode);
+    } else if (width == 1) {
+        checkCode<1>(workRam, firmware, address, opcode);
+    } else if (width == 3) {
+        checkCode<3>(workRam, firmware, address, opcode);
+    } else {
+        raiseWidth();
     }
 }
 

@@ -2,9 +2,11 @@
 #include "tests/support/board_session.hpp"
 #include "tests/support/session_test_access.hpp"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace velmora {
 namespace {
@@ -160,7 +162,8 @@ TEST(SessionClocks, EmptyHostClockUsesTheSteadyClockFromConstruction) {
     NativeSession session(test::kEprom, test::kBios, test::kCartridge, test::kResident);
     const std::uint64_t first = Access::guestTime(session);
     EXPECT_LT(first, 60'000'000'000u) << "starts near 0";
-    EXPECT_LE(first, Access::guestTime(session));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_GE(Access::guestTime(session) - first, 2'000'000u);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 namespace velmora {
 namespace {
 
+using namespace guest_map;
+
 constexpr std::uint32_t kMaxWidth = 8;
 constexpr std::uint64_t kAddressSpaceEnd = 0x100000000;
 

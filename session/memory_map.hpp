@@ -8,6 +8,8 @@
 namespace velmora {
 
 // Guest addresses of the memories the map decodes directly.
+namespace guest_map {
+
 inline constexpr std::uint32_t kBootRomEnd = 0x80000;
 inline constexpr std::uint32_t kBackupRamBase = 0x00180000;
 inline constexpr std::uint32_t kBackupRamLast = 0x0018FFFF;
@@ -29,6 +31,16 @@ inline constexpr std::uint32_t kVdp2RegistersEnd = 0x05F80200;
 inline constexpr std::uint32_t kWorkRamBase = 0x06000000;
 inline constexpr std::uint32_t kWorkRamEnd = 0x06100000;
 
+// True for every alias of the high work RAM: 0x06000000-0x07FFFFFF and its cache-through view;
+// the offset into the RAM is then address & kWorkRamOffsetMask. The hot paths test this before
+// the general fold.
+constexpr bool isWorkRamAlias(std::uint32_t address) {
+    return (address & 0xDE000000) == kWorkRamBase;
+}
+inline constexpr std::uint32_t kWorkRamOffsetMask = kWorkRamEnd - kWorkRamBase - 1;
+
+} // namespace guest_map
+
 // Below 0x40000000 the cache-through alias (bit 29) is cleared; then the 1 MiB high work RAM
 // repeats through 0x06000000-0x07FFFFFF and the low work RAM is seen twice.
 constexpr std::uint32_t canonicalAddress(std::uint32_t address) {
@@ -44,14 +56,6 @@ constexpr std::uint32_t canonicalAddress(std::uint32_t address) {
     }
     return address;
 }
-
-// True for every alias of the high work RAM: 0x06000000-0x07FFFFFF and its cache-through view;
-// the offset into the RAM is then address & (kWorkRamEnd - kWorkRamBase - 1). The hot paths
-// test this before the general fold.
-constexpr bool isWorkRamAlias(std::uint32_t address) {
-    return (address & 0xDE000000) == kWorkRamBase;
-}
-inline constexpr std::uint32_t kWorkRamOffsetMask = kWorkRamEnd - kWorkRamBase - 1;
 
 // message + " at 0x" + the address in lower-case hexadecimal without leading zeros.
 std::string at(std::string_view message, std::uint32_t address);

@@ -9,6 +9,8 @@
 namespace velmora {
 namespace {
 
+using namespace guest_map;
+
 constexpr std::uint32_t kFoldLimit = 0x40000000;
 constexpr std::uint32_t kCacheThroughBit = 0x20000000;
 

@@ -92,7 +92,7 @@ void findSoundDriver(const ImageSet& images, const Bytes& eprom, const Bytes& ca
 }
 
 void readResident(const std::string& path, ProfileConstants& constants, GuestMemory& sh2Memory,
-                  bool place) {
+                  bool placeCode) {
     Bytes bytes = readFile(path);
     std::string* digest = nullptr;
     if (bytes.size() == kResidentSize) {
@@ -106,7 +106,7 @@ void readResident(const std::string& path, ProfileConstants& constants, GuestMem
         throw std::runtime_error("two resident profiles of the same size: " + path);
     }
     *digest = sha1(bytes);
-    if (place) {
+    if (placeCode) {
         bytes.resize(kResidentSize);
         sh2Memory.place(path + " (resident firmware)", kWorkRamBase, std::move(bytes));
     }

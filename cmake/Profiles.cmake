@@ -1,8 +1,12 @@
-# velmora_add_profile(NAME PLAN <page plan> SH2 <guest names> [SHARDS n])
+# velmora_add_profile(NAME PLAN <page plan> SH2 <guest names> [SHARDS n]
+#                     [IMAGES <eprom> <bios> <cart> <resident> [LEGACY_RESIDENT <file>]
+#                      [IMAGE_DEPENDS <targets>]])
 # Translates assembled guest programs (velmora_assemble_guest) into pages with aotgen and makes
 # the object library velmora_profile_<NAME>. Link exactly one profile into an executable.
+# With IMAGES the pages come from a game's image set, and the profile also defines the
+# constants of boot/profile_constants.hpp (digests, angle routine, sound driver tag).
 function(velmora_add_profile name)
-    cmake_parse_arguments(P "" "PLAN;SHARDS" "SH2" ${ARGN})
+    cmake_parse_arguments(P "" "PLAN;SHARDS;LEGACY_RESIDENT" "SH2;IMAGES;IMAGE_DEPENDS" ${ARGN})
     if(NOT P_SHARDS)
         set(P_SHARDS 1)
     endif()
@@ -21,6 +25,15 @@ function(velmora_add_profile name)
         list(APPEND depends ${path} guest_${guest})
     endforeach()
     set(sources ${out}/page_table.cpp)
+    if(P_IMAGES)
+        list(APPEND arguments --images ${P_IMAGES})
+        list(APPEND depends ${P_IMAGES} ${P_IMAGE_DEPENDS})
+        if(P_LEGACY_RESIDENT)
+            list(APPEND arguments --legacy-resident ${P_LEGACY_RESIDENT})
+            list(APPEND depends ${P_LEGACY_RESIDENT})
+        endif()
+        list(APPEND sources ${out}/profile_constants.cpp)
+    endif()
     math(EXPR last "${P_SHARDS} - 1")
     foreach(shard RANGE ${last})
         list(APPEND sources ${out}/pages_${shard}.cpp)

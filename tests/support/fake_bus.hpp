@@ -82,7 +82,8 @@ public:
     }
 
     std::uint8_t* at(std::uint32_t address, std::uint32_t width) {
-        if (address < base_ || std::uint64_t{address} + width > std::uint64_t{base_} + ram_.size()) {
+        if (address < base_ ||
+            std::uint64_t{address} + width > std::uint64_t{base_} + ram_.size()) {
             throw std::out_of_range("fake bus: no memory at " + std::to_string(address));
         }
         return ram_.data() + (address - base_);

@@ -22,15 +22,19 @@ void GuestMemory::load(const std::string& path, std::uint32_t address) {
     if (!in) {
         throw std::runtime_error("cannot read guest binary " + path);
     }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    place(path, address, std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), {}});
+}
+
+void GuestMemory::place(const std::string& name, std::uint32_t address,
+                        std::vector<std::uint8_t> bytes) {
     const std::uint64_t end = std::uint64_t{address} + bytes.size();
     for (const Image& other : images_) {
         const std::uint64_t otherEnd = std::uint64_t{other.address} + other.bytes.size();
         if (address < otherEnd && other.address < end) {
-            throw std::runtime_error("guest binary " + path + " overlaps " + other.path);
+            throw std::runtime_error("guest binary " + name + " overlaps " + other.path);
         }
     }
-    images_.push_back({path, address, std::move(bytes)});
+    images_.push_back({name, address, std::move(bytes)});
 }
 
 std::optional<std::uint8_t> GuestMemory::byteAt(std::uint32_t address) const {

@@ -12,6 +12,8 @@ class GuestMemory {
 public:
     // Loads the file's bytes at the address; raises when it cannot be read or overlaps.
     void load(const std::string& path, std::uint32_t address);
+    // Places bytes already in memory; `name` describes them in messages.
+    void place(const std::string& name, std::uint32_t address, std::vector<std::uint8_t> bytes);
 
     // The byte at a guest address, cache-through mirror folded; none where no binary lies.
     std::optional<std::uint8_t> byteAt(std::uint32_t address) const;

@@ -1,16 +1,20 @@
 #include "tools/aotgen/guest_image.hpp"
 #include "tools/aotgen/output.hpp"
 #include "tools/aotgen/page_plan.hpp"
+#include "tools/aotgen/profile_images.hpp"
 #include "tools/aotgen/sh2_pages.hpp"
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: aotgen --plan FILE --out DIR [--shards N] [--sh2 FILE@ADDRESS]...
+constexpr const char* kUsage =
+    R"(usage: aotgen --plan FILE --out DIR [--shards N] [--sh2 FILE@ADDRESS]...
+              [--images EPROM BIOS CART RESIDENT [--legacy-resident FILE]]
 
 Translates guest code ahead of time into C++ pages, one function per 256-byte page.
 
@@ -19,6 +23,14 @@ Translates guest code ahead of time into C++ pages, one function per 256-byte pa
   --out DIR            folder for pages_<k>.cpp, page_table.cpp and manifest.txt
   --shards N           number of pages_<k>.cpp files to spread the pages over (default 1)
   --sh2 FILE@ADDRESS   SH-2 code: the file's bytes at the hexadecimal guest address
+  --images EPROM BIOS CART RESIDENT
+                       a game profile's four image files: their SH-2 code is placed as the
+                       session loads it (boot ROM unswapped at 0, resident firmware at
+                       0x06000000, game program at 0x06004000) and profile_constants.cpp is
+                       written with their digests, the angle routine's words and the sound
+                       driver's tag; where the driver was found is reported on standard output
+  --legacy-resident FILE
+                       with --images: the other resident form (1 MiB or 16 KiB), digest only
   --help               this text
 
 Cache-through addresses (bit 29 set, below 0x40000000) read the same bytes as their cached twin.
@@ -30,6 +42,7 @@ struct Arguments {
     std::string out;
     unsigned shards = 1;
     std::vector<std::pair<std::string, std::uint32_t>> sh2;
+    std::optional<velmora::aotgen::ImageSet> images;
 };
 
 std::pair<std::string, std::uint32_t> parsePlacement(const std::string& text) {
@@ -47,6 +60,7 @@ std::pair<std::string, std::uint32_t> parsePlacement(const std::string& text) {
 
 Arguments parseArguments(int argc, char** argv) {
     Arguments arguments;
+    std::string legacyResident;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         const auto value = [&]() -> std::string {
@@ -63,12 +77,26 @@ Arguments parseArguments(int argc, char** argv) {
             arguments.shards = static_cast<unsigned>(std::stoul(value()));
         } else if (word == "--sh2") {
             arguments.sh2.push_back(parsePlacement(value()));
+        } else if (word == "--images") {
+            auto& images = arguments.images.emplace();
+            for (std::string* path :
+                 {&images.eprom, &images.bios, &images.cartridge, &images.resident}) {
+                *path = value();
+            }
+        } else if (word == "--legacy-resident") {
+            legacyResident = value();
         } else {
             throw std::invalid_argument("unknown argument '" + word + "'");
         }
     }
     if (arguments.plan.empty() || arguments.out.empty()) {
         throw std::invalid_argument("--plan and --out are required");
+    }
+    if (!legacyResident.empty()) {
+        if (!arguments.images) {
+            throw std::invalid_argument("--legacy-resident needs --images");
+        }
+        arguments.images->legacyResident = legacyResident;
     }
     return arguments;
 }
@@ -84,6 +112,11 @@ void translate(const Arguments& arguments) {
         std::snprintf(text, sizeof text, " at 0x%x (SH-2)", address);
         translation.inputs.push_back(path + text);
     }
+    std::optional<ProfileConstants> constants;
+    if (arguments.images) {
+        constants = readImageSet(*arguments.images, sh2Memory);
+        translation.inputs.push_back("image set of " + arguments.images->eprom);
+    }
     if (!plan.m68kPages.empty()) {
         throw std::runtime_error("the page plan names 68000 pages, which this aotgen cannot "
                                  "translate yet");
@@ -92,6 +125,11 @@ void translate(const Arguments& arguments) {
         translation.sh2Pages.push_back(buildSh2Page(sh2Memory, page));
     }
     writeTranslation(translation, arguments.out, arguments.shards);
+    if (constants) {
+        writeIfChanged(arguments.out + "/profile_constants.cpp",
+                       renderProfileConstants(*constants, *arguments.images));
+        std::printf("aotgen: sound driver at %s\n", constants->soundDriverLocation.c_str());
+    }
 }
 
 } // namespace

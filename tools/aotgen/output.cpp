@@ -22,6 +22,8 @@ std::string header(const Translation& translation) {
     return text;
 }
 
+} // namespace
+
 void writeIfChanged(const std::string& path, const std::string& content) {
     {
         std::ifstream in(path, std::ios::binary);
@@ -39,6 +41,8 @@ void writeIfChanged(const std::string& path, const std::string& content) {
         throw std::runtime_error("cannot write " + path);
     }
 }
+
+namespace {
 
 std::string renderShard(const Translation& translation, const std::vector<const PageCode*>& sh2,
                         const std::vector<const PageCode*>& m68k) {
@@ -110,8 +114,8 @@ std::string renderTable(const Translation& translation) {
             out += "    " + page.functionName + ",\n";
         }
         out += "};\n} // namespace\n\nconst PageTable pageTable{pages, " +
-               hex(sound.front().pageNumber) + ", " + dec(static_cast<std::uint32_t>(sound.size())) +
-               "};\n";
+               hex(sound.front().pageNumber) + ", " +
+               dec(static_cast<std::uint32_t>(sound.size())) + "};\n";
     }
     out += "\n} // namespace velmora::aot_sound\n";
     return out;

@@ -15,6 +15,9 @@ struct Translation {
 
 // Writes pages_0.cpp .. pages_<shards-1>.cpp, page_table.cpp and manifest.txt into the folder.
 // Files whose content is unchanged are left alone, so rebuilds stay incremental.
+// Writes the file unless it already holds exactly this content.
+void writeIfChanged(const std::string& path, const std::string& content);
+
 void writeTranslation(const Translation& translation, const std::string& folder, unsigned shards);
 
 } // namespace velmora::aotgen

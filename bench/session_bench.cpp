@@ -1,0 +1,60 @@
+#include "aot/data_bus.hpp"
+#include "session/native_session.hpp"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The board images of this build; VELMORA_BOARD_DIR is their folder.
+std::unique_ptr<velmora::NativeSession> boardSession() {
+    const std::string dir = VELMORA_BOARD_DIR "/";
+    return std::make_unique<velmora::NativeSession>(dir + "eprom.bin", dir + "bios.bin",
+                                                    dir + "cartridge.bin", dir + "resident.bin");
+}
+
+constexpr std::uint32_t kData = 0x06010000;
+constexpr std::uint32_t kWindow = 0xFFC; // a 4 KiB stretch of aligned words
+
+// A translated 32-bit load of work RAM: through the bus interface, as pages call it.
+void workRamRead32(benchmark::State& state) {
+    auto session = boardSession();
+    velmora::aot::DataBus& bus = *session;
+    std::uint32_t offset = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bus.read(kData + offset, 4));
+        offset = (offset + 4) & kWindow;
+    }
+}
+BENCHMARK(workRamRead32);
+
+void workRamWrite32(benchmark::State& state) {
+    auto session = boardSession();
+    velmora::aot::DataBus& bus = *session;
+    std::uint32_t offset = 0;
+    for (auto _ : state) {
+        bus.write(kData + offset, 4, offset);
+        offset = (offset + 4) & kWindow;
+    }
+    benchmark::ClobberMemory();
+}
+BENCHMARK(workRamWrite32);
+
+// The guard every translated unit runs: a work-RAM instruction word and a boot-ROM pair.
+void verifySource(benchmark::State& state) {
+    auto session = boardSession();
+    velmora::aot::DataBus& bus = *session;
+    const bool pair = state.range(0) != 0;
+    const std::uint32_t address = pair ? 0x00000200 : 0x06004108;
+    const std::uint32_t opcode = pair ? 0xE0017002 : 0x7001;
+    const std::uint32_t width = pair ? 4 : 2;
+    for (auto _ : state) {
+        bus.verifySource(address, opcode, width);
+    }
+}
+BENCHMARK(verifySource)->Arg(0)->Arg(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

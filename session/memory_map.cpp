@@ -1,0 +1,208 @@
+#include "session/memory_map.hpp"
+
+#include "aot/big_endian.hpp"
+#include "session/native_session.hpp"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace velmora {
+namespace {
+
+using namespace guest_map;
+
+constexpr std::uint32_t kMaxWidth = 8;
+constexpr std::uint64_t kAddressSpaceEnd = 0x100000000;
+
+constexpr std::uint32_t kReservedPlatformWord = 0x057FFFFC;
+constexpr std::uint32_t kScuRegisters = 0x05FE0000;
+constexpr std::uint32_t kScuRegistersLast = 0x05FE00BF;
+
+constexpr const char* kInvalidTransfer = "Invalid native data transfer";
+constexpr const char* kReadPending = "Native data read service pending";
+constexpr const char* kWritePending = "Native data write service pending";
+constexpr const char* kScuPending = "SCU operation outside translated reset pending";
+constexpr const char* kDmaRangePending = "DMA destination/source device or range pending";
+
+void checkTransfer(std::uint32_t address, std::uint32_t width) {
+    if (width - 1 >= kMaxWidth || std::uint64_t{address} + width > kAddressSpaceEnd) {
+        throw std::out_of_range(kInvalidTransfer);
+    }
+}
+
+std::uint64_t loadBig(const std::uint8_t* p, std::uint32_t width) {
+    switch (width) {
+    case 1:
+        return *p;
+    case 2:
+        return loadBe16(p);
+    case 4:
+        return loadBe32(p);
+    default: {
+        std::uint64_t value = 0;
+        for (std::uint32_t i = 0; i < width; ++i) {
+            value = value << 8 | p[i];
+        }
+        return value;
+    }
+    }
+}
+
+void storeBig(std::uint8_t* p, std::uint32_t width, std::uint64_t value) {
+    switch (width) {
+    case 1:
+        *p = static_cast<std::uint8_t>(value);
+        break;
+    case 2:
+        storeBe16(p, static_cast<std::uint16_t>(value));
+        break;
+    case 4:
+        storeBe32(p, static_cast<std::uint32_t>(value));
+        break;
+    default:
+        for (std::uint32_t i = 0; i < width; ++i) {
+            p[i] = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
+        }
+        break;
+    }
+}
+
+// [address, address + length) inside [first, limit), without a sum that could wrap.
+bool within(std::uint32_t address, std::uint64_t length, std::uint32_t first, std::uint32_t limit) {
+    return address >= first && address <= limit && length <= limit - address;
+}
+
+} // namespace
+
+std::uint8_t* NativeSession::directBlock(std::uint32_t address, std::uint32_t width) {
+    if (within(address, width, kWorkRamBase, kWorkRamEnd)) {
+        return workRam->bytes.data() + (address - kWorkRamBase);
+    }
+    if (within(address, width, kLowWorkRamBase, kLowWorkRamEnd)) {
+        return lowWorkRam.data() + (address - kLowWorkRamBase);
+    }
+    if (within(address, width, kSoundRamBase, kSoundRamEnd)) {
+        return soundRam.data() + (address - kSoundRamBase);
+    }
+    if (within(address, width, kVdp1MemoryBase, kVdp1MemoryEnd)) {
+        return vdp1Memory.data() + (address - kVdp1MemoryBase);
+    }
+    // The two VDP2 windows repeat their memory; an access must not run past its copy.
+    if (address >= kVdp2VramWindow && address < kVdp2VramWindowEnd &&
+        (address & kVdp2VramMask) + width <= vdp2Vram.size()) {
+        return vdp2Vram.data() + (address & kVdp2VramMask);
+    }
+    if (address >= kColorRamWindow && address < kColorRamWindowEnd &&
+        (address & kColorRamMask) + width <= colorRam.size()) {
+        return colorRam.data() + (address & kColorRamMask);
+    }
+    return nullptr;
+}
+
+std::uint64_t NativeSession::read(std::uint32_t address, std::uint32_t width) {
+    if (isWorkRamAlias(address)) {
+        const std::uint32_t offset = address & kWorkRamOffsetMask;
+        if (width - 1 < kMaxWidth && offset + width <= WorkRam::kSize) {
+            return loadBig(workRam->bytes.data() + offset, width);
+        }
+    }
+    return decodeRead(address, width);
+}
+
+std::uint64_t NativeSession::decodeRead(std::uint32_t address, std::uint32_t width) {
+    checkTransfer(address, width);
+    if (const std::uint8_t* p = directBlock(canonicalAddress(address), width)) {
+        return loadBig(p, width);
+    }
+    std::uint64_t value = 0;
+    for (std::uint32_t i = 0; i < width; ++i) {
+        value = value << 8 | readByte(address + i);
+    }
+    return value;
+}
+
+void NativeSession::write(std::uint32_t address, std::uint32_t width, std::uint64_t value) {
+    if (!storeHook && isWorkRamAlias(address)) {
+        const std::uint32_t offset = address & kWorkRamOffsetMask;
+        if (width - 1 < kMaxWidth && offset + width <= WorkRam::kSize) {
+            storeBig(workRam->bytes.data() + offset, width, value);
+            return;
+        }
+    }
+    decodeWrite(address, width, value);
+}
+
+void NativeSession::decodeWrite(std::uint32_t address, std::uint32_t width, std::uint64_t value) {
+    const std::uint32_t folded = canonicalAddress(address);
+    if (storeHook) {
+        storeHook(currentIsSlave, currentContext().pc, folded, width, value);
+    }
+    checkTransfer(address, width);
+    if (std::uint8_t* p = directBlock(folded, width)) {
+        storeBig(p, width, value);
+        return;
+    }
+    if (width == 2 && folded == kReservedPlatformWord) {
+        platform.reserved16 = static_cast<std::uint16_t>(value);
+        return;
+    }
+    if (folded >= kScuRegisters && folded <= kScuRegistersLast) {
+        throw std::runtime_error(at(kScuPending, address));
+    }
+    for (std::uint32_t i = 0; i < width; ++i) {
+        writeByte(address + i, static_cast<std::uint8_t>(value >> (8 * (width - 1 - i))));
+    }
+}
+
+std::uint8_t NativeSession::readByte(std::uint32_t address) {
+    const std::uint32_t a = canonicalAddress(address);
+    if (a < kBootRomEnd) {
+        return firmware.bytes()[a];
+    }
+    if (a >= kBackupRamBase && a <= kBackupRamLast) {
+        // The backup RAM sits on the odd bytes of its window.
+        return (a & 1) != 0 ? backupRam[(a - kBackupRamBase) >> 1] : 0;
+    }
+    if (a >= CartridgeImage::kBase && a < kCartridgeEnd) {
+        return cartridge.bytes()[a - CartridgeImage::kBase];
+    }
+    if (const std::uint8_t* p = directBlock(a, 1)) {
+        return *p;
+    }
+    throw std::runtime_error(at(kReadPending, address));
+}
+
+void NativeSession::writeByte(std::uint32_t address, std::uint8_t value) {
+    const std::uint32_t a = canonicalAddress(address);
+    if (a >= kBackupRamBase && a <= kBackupRamLast) {
+        if ((a & 1) != 0) {
+            backupRam[(a - kBackupRamBase) >> 1] = value;
+        }
+        return;
+    }
+    if (std::uint8_t* p = directBlock(a, 1)) {
+        *p = value;
+        return;
+    }
+    throw std::runtime_error(at(kWritePending, address));
+}
+
+std::uint32_t NativeSession::validateRange(std::uint32_t address, std::uint64_t length,
+                                           bool destination) {
+    const std::uint32_t a = canonicalAddress(address);
+    const bool memory = within(a, length, kWorkRamBase, kWorkRamEnd) ||
+                        within(a, length, kLowWorkRamBase, kLowWorkRamEnd) ||
+                        within(a, length, kSoundRamBase, kSoundRamEnd) ||
+                        within(a, length, kVdp1MemoryBase, kVdp1MemoryEnd) ||
+                        within(a, length, kVdp2VramWindow, kVdp2VramWindowEnd) ||
+                        within(a, length, kColorRamWindow, kColorRamWindowEnd);
+    const bool readOnly = within(a, length, 0, kBootRomEnd) ||
+                          within(a, length, CartridgeImage::kBase, kCartridgeEnd);
+    const bool registers = within(a, length, kVdp2Registers, kVdp2RegistersEnd);
+    if (memory || (destination ? registers : readOnly)) {
+        return a;
+    }
+    throw std::runtime_error(at(kDmaRangePending, address));
+}
+
+} // namespace velmora

@@ -1,0 +1,107 @@
+#include "session/native_session.hpp"
+
+#include "boot/image_loaders.hpp"
+#include "boot/reset_routines.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+namespace velmora {
+namespace {
+
+constexpr std::size_t kLowWorkRamBytes = 0x100000;
+constexpr std::size_t kVdp1MemoryBytes = 0xC0000;
+constexpr std::size_t kVdp2VramBytes = 0x80000;
+constexpr std::size_t kColorRamBytes = 0x1000;
+constexpr std::size_t kSoundRamBytes = 0x100000;
+constexpr std::size_t kBackupRamBytes = 0x8000;
+constexpr std::size_t kResidentBytes = 0x4000;
+
+constexpr std::uint32_t kSoundStopNever = 0xFFFFFFFF;
+
+// The master SH-2 starts at the game's entry point with the boot ROM's hand-off registers.
+constexpr std::uint32_t kEntryPoint = 0x06004108;
+constexpr std::uint32_t kStartGbr = 0x060FFC00;
+constexpr std::uint32_t kStartSr = 0xF0; // interrupt mask 15
+constexpr std::uint32_t kStartVbr = 0x06000000;
+constexpr std::uint32_t kStartStackWord = 0x06064E7C;
+
+constexpr unsigned kStackRegister = 15;
+
+} // namespace
+
+NativeSession::NativeSession(const std::string& eprom, const std::string& bios,
+                             const std::string& cartridgePath, const std::string& resident,
+                             Clock hostClockArgument)
+    : firmware(load_jp1_bios(bios)), cartridge(load_cartridge(cartridgePath)),
+      workRam(std::make_unique<WorkRam>()), lowWorkRam(kLowWorkRamBytes),
+      vdp1Memory(kVdp1MemoryBytes), vdp2Vram(kVdp2VramBytes), colorRam(kColorRamBytes),
+      soundRam(kSoundRamBytes), backupRam(kBackupRamBytes),
+      displayFramebuffer(NativeVideoView::kFramebufferBytes) {
+    soundContext.stopPc = kSoundStopNever;
+
+    load_program(*workRam, eprom);
+    const std::vector<std::uint8_t> residentBytes = load_resident_profile(resident);
+    std::copy_n(residentBytes.begin(), kResidentBytes, workRam->bytes.begin());
+
+    clear_06004002(*workRam, vdp1Memory);
+    begin_reset_000034e8(*workRam, platform);
+    continue_reset_00003504(*workRam, platform);
+    continue_reset_00003510(*workRam, firmware, codePolicy[0], onChip[0]);
+
+    masterContext.pc = kEntryPoint;
+    masterContext.special(aot::kOffsetGbr, kStartGbr);
+    masterContext.special(aot::kOffsetSr, kStartSr);
+    masterContext.special(aot::kOffsetVbr, kStartVbr);
+    masterContext.reg(kStackRegister, workRam->read32(kStartStackWord));
+
+    if (hostClockArgument) {
+        hostClock = std::move(hostClockArgument);
+    } else {
+        const auto origin = std::chrono::steady_clock::now();
+        hostClock = [origin] {
+            return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                  std::chrono::steady_clock::now() - origin)
+                                                  .count());
+        };
+    }
+    guestClock = [this] { return guestNow(); };
+
+    const std::uint64_t now = guestClock();
+    startWallClock = std::time(nullptr);
+    startGuestTime = now;
+    for (FreeRunningTimer& timer : frt) {
+        timer.epoch = now;
+    }
+}
+
+NativeSession::~NativeSession() = default;
+
+std::uint64_t NativeSession::guestNow() const {
+    // Guest time stands still while host work is being excluded from it.
+    return (workScope.depth != 0 ? workScope.entry : hostClock()) - excludedHostTime;
+}
+
+NativeSession::HostWorkScope::HostWorkScope(NativeSession& session, std::size_t bucket)
+    : session_(session), bucket_(bucket) {
+    if (session_.workScope.depth++ == 0) {
+        session_.workScope.entry = session_.hostClock();
+    }
+}
+
+NativeSession::HostWorkScope::~HostWorkScope() {
+    if (--session_.workScope.depth == 0) {
+        const std::uint64_t elapsed = session_.hostClock() - session_.workScope.entry;
+        session_.excludedHostTime += elapsed;
+        session_.hostCost[bucket_] += elapsed;
+    }
+}
+
+NativeSession::HostCostScope::HostCostScope(NativeSession& session, std::size_t bucket)
+    : session_(session), bucket_(bucket), start_(session.hostClock()) {}
+
+NativeSession::HostCostScope::~HostCostScope() {
+    session_.hostCost[bucket_] += session_.hostClock() - start_;
+}
+
+} // namespace velmora

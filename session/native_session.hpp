@@ -1,0 +1,196 @@
+#pragma once
+
+#include "aot/context.hpp"
+#include "aot/data_bus.hpp"
+#include "boot/cartridge_image.hpp"
+#include "boot/firmware_data.hpp"
+#include "boot/native_platform.hpp"
+#include "boot/onchip_types.hpp"
+#include "boot/work_ram.hpp"
+#include "video/native_video_view.hpp"
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+struct NativeSessionTestAccess;
+
+// The board: every guest memory, device register block and CPU register file, and the bus of
+// the translated code. One instance, run by one thread at a time.
+class NativeSession : public aot::DataBus {
+public:
+    using Clock = std::function<std::uint64_t()>;
+
+    // Loads and verifies the four images, runs the native reset and sets the master's start
+    // registers. An empty host clock means the steady clock since construction.
+    NativeSession(const std::string& eprom, const std::string& bios, const std::string& cartridge,
+                  const std::string& resident, Clock hostClock = {});
+    ~NativeSession() override;
+    NativeSession(const NativeSession&) = delete;
+    NativeSession& operator=(const NativeSession&) = delete;
+
+    // Bus operations (memory map, source guard, native routine).
+    bool runNativeFunction(aot::Context& context) override;
+    std::uint64_t read(std::uint32_t address, std::uint32_t width) override;
+    void write(std::uint32_t address, std::uint32_t width, std::uint64_t value) override;
+    void verifySource(std::uint32_t address, std::uint32_t opcode, std::uint32_t width) override;
+    // The folded address when [address, address + length) lies inside one DMA-able block.
+    std::uint32_t validateRange(std::uint32_t address, std::uint64_t length, bool destination);
+
+    std::uint8_t readByte(std::uint32_t address);
+    void writeByte(std::uint32_t address, std::uint8_t value);
+
+    // The angle routine at 0x060583E0 with a zero vector, done natively.
+    bool fixZeroVectorAngle(aot::Context& context);
+
+    // Measures host time into a cost bucket while guest time stands still (nestable).
+    class HostWorkScope {
+    public:
+        HostWorkScope(NativeSession& session, std::size_t bucket);
+        ~HostWorkScope();
+        HostWorkScope(const HostWorkScope&) = delete;
+        HostWorkScope& operator=(const HostWorkScope&) = delete;
+
+    private:
+        NativeSession& session_;
+        std::size_t bucket_;
+    };
+
+    // Measures host time into a cost bucket; guest time runs on.
+    class HostCostScope {
+    public:
+        HostCostScope(NativeSession& session, std::size_t bucket);
+        ~HostCostScope();
+        HostCostScope(const HostCostScope&) = delete;
+        HostCostScope& operator=(const HostCostScope&) = delete;
+
+    private:
+        NativeSession& session_;
+        std::size_t bucket_;
+        std::uint64_t start_;
+    };
+
+    // Cost buckets of hostCost.
+    static constexpr std::size_t kFrameCompositionCost = 0;
+    static constexpr std::size_t kVdp1DrawingCost = 1;
+    static constexpr std::size_t kScuDmaCost = 2;
+
+    // Observers, installed by the host before the run; an empty one is not called.
+    std::function<void(bool slave, std::uint32_t pc)> programCounterHook;
+    std::function<void(bool slave, std::uint32_t pc, std::uint32_t address, std::uint32_t width,
+                       std::uint64_t value)>
+        storeHook;
+    std::function<void(std::uint32_t address, std::uint8_t value)> inputReadHook;
+    std::function<void(bool slave, int source, std::uint32_t vector, std::uint32_t handler,
+                       std::uint32_t pc)>
+        interruptHook;
+    std::function<void(std::uint32_t pc)> soundProgramCounterHook;
+    std::function<void(const NativeVideoView& view, std::uint64_t gameNs,
+                       std::uint64_t sourceFrame)>
+        videoCallback;
+
+    // Register files and run statistics, read by the host after the run.
+    aot::Context masterContext{};
+    aot::Context slaveContext{};
+    aot_sound::Context soundContext{};
+    std::uint64_t sourceVideoFrames = 0;
+    std::uint64_t drawLists = 0;
+    std::uint64_t zeroVectorAngleFixes = 0;
+    std::array<std::uint64_t, 3> hostCost{};
+
+private:
+    friend struct NativeSessionTestAccess;
+
+    // Free-running timer of one SH-2, counted from guest time.
+    struct FreeRunningTimer {
+        std::uint16_t base = 0; // FRC at the last load
+        std::uint16_t ficr = 0; // input capture
+        std::uint64_t epoch = 0;
+        std::uint64_t ticks = 0;
+    };
+
+    std::uint64_t guestNow() const;
+    // The SH-2 whose turn it is.
+    const aot::Context& currentContext() const {
+        return currentIsSlave ? slaveContext : masterContext;
+    }
+    std::uint8_t* directBlock(std::uint32_t address, std::uint32_t width);
+    // Everything but the hot work-RAM paths, kept out of line so those stay lean.
+    [[gnu::noinline]] std::uint64_t decodeRead(std::uint32_t address, std::uint32_t width);
+    [[gnu::noinline]] void decodeWrite(std::uint32_t address, std::uint32_t width,
+                                       std::uint64_t value);
+    [[gnu::noinline]] void observeAndCheckSource(std::uint32_t address, std::uint32_t opcode,
+                                                 std::uint32_t width);
+
+    // Images and memories, in construction order.
+    FirmwareData firmware;
+    CartridgeImage cartridge;
+    std::unique_ptr<WorkRam> workRam;
+    std::vector<std::uint8_t> lowWorkRam;
+    std::vector<std::uint8_t> vdp1Memory; // VRAM, then the draw framebuffer at 0x80000
+    std::vector<std::uint8_t> vdp2Vram;
+    std::vector<std::uint8_t> colorRam;
+    std::vector<std::uint8_t> soundRam;
+    std::vector<std::uint8_t> backupRam;
+
+    // Video.
+    std::vector<std::uint8_t> displayFramebuffer;
+    std::array<std::uint8_t, NativeVideoView::kVdp1RegisterBytes> vdp1Registers{};
+    std::array<std::uint8_t, NativeVideoView::kVdp2RegisterBytes> vdp2Registers{};
+    bool framebufferChangeRequested = false;
+    bool eraseRequested = false;
+    std::uint64_t lastRasterDots = 0;
+    std::uint64_t lastRasterGeneration = 0;
+    std::uint64_t drawStartNs = 0;
+    std::uint64_t drawUnitsConsumed = 0;
+    std::uint16_t latchedHcnt = 0;
+    std::uint16_t latchedVcnt = 0;
+    std::uint16_t edsr = 0;
+    std::uint16_t lopr = 0;
+    bool externalLatchFlag = false;
+
+    // Sound CPU.
+    bool soundCpuHeld = true;
+
+    // Scheduler.
+    std::uint32_t turn = 0;
+    std::uint64_t quantum = 64;
+    bool currentIsSlave = false;
+    bool soundTurn = false;
+    bool inTranslatedCode = false;
+    bool scspLevel = false;
+    bool renderPublicationArmed = false;
+    std::uint32_t renderPublicationToken = 0;
+
+    // SCU.
+    std::uint32_t postedInterrupts = 0;
+
+    // Platform and on-chip state, index 0 master, 1 slave.
+    NativePlatform platform;
+    std::array<OnChipResetConfiguration, 2> onChip{};
+    std::array<NativeCodePolicy, 2> codePolicy{};
+    std::array<std::array<std::array<std::uint32_t, 4>, 2>, 2> dmaChannels{}; // SAR DAR TCR CHCR
+    std::uint8_t slaveDmaOperation = 0;
+    std::array<std::array<std::uint16_t, 2>, 2> outputCompare{}; // OCRA, OCRB
+    std::array<FreeRunningTimer, 2> frt{};
+
+    // Clocks.
+    struct WorkScope {
+        std::uint64_t entry = 0;
+        std::uint32_t depth = 0;
+    };
+    Clock hostClock;
+    Clock guestClock;
+    WorkScope workScope;
+    std::uint64_t excludedHostTime = 0;
+    std::time_t startWallClock = 0;
+    std::uint64_t startGuestTime = 0;
+};
+
+} // namespace velmora

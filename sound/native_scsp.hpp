@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace velmora {
+namespace scsp {
+struct StereoSend;
+}
 
 // The board's sound chip: register file, three timers, interrupt-pending bits and 32 PCM voices
 // mixed to 44,100 Hz stereo. It has no clock of its own: every entry point that depends on time
@@ -76,7 +79,7 @@ private:
     void restartTimer(std::uint32_t index, std::uint16_t value, std::uint64_t nowNs);
     void keyOn(std::uint32_t slot, std::uint16_t word0);
     void renderFrame();
-    void renderVoice(std::uint32_t slot, double& left, double& right);
+    scsp::StereoSend renderVoice(std::uint32_t slot);
 };
 
 } // namespace velmora

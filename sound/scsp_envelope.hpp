@@ -88,8 +88,8 @@ inline double stepEnvelope(NativeScsp::Voice& voice, const std::uint16_t* w) {
                                              : releaseRate(w);
     if (voice.phase != 2 || rate != 0) {
         voice.level = std::max(voice.level - decayDecrement(kr + 2 * static_cast<int>(rate)), 0.0);
-        if (voice.phase == 1 && (static_cast<int>(std::floor(voice.level)) >> 5) <=
-                                    31 - static_cast<int>(decayLevel(w))) {
+        if (voice.phase == 1 &&
+            (static_cast<int>(voice.level) >> 5) <= 31 - static_cast<int>(decayLevel(w))) {
             voice.phase = 2;
         } else if (voice.phase == 3 && voice.level == 0.0) {
             voice.active = false;

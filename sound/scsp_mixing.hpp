@@ -48,16 +48,19 @@ inline const std::array<double, 16> kPanGain = [] {
     return gain;
 }();
 
-// Adds a voice's sample s at send gain g to the two accumulators, one side attenuated by pan.
-inline void mixInto(double s, double g, const std::uint16_t* w, double& left, double& right) {
+// What one voice adds to the two sides of a frame.
+struct StereoSend {
+    double left;
+    double right;
+};
+
+// A voice's sample s at send gain g, one side attenuated by pan.
+inline StereoSend pan(double s, double g, const std::uint16_t* w) {
     const double p = kPanGain[panLevel(w)];
     if (panAttenuatesRight(w)) {
-        left += s * g;
-        right += s * g * p;
-    } else {
-        left += s * g * p;
-        right += s * g;
+        return {s * g, s * g * p};
     }
+    return {s * g * p, s * g};
 }
 
 // One output sample: the accumulator at master volume, clamped and truncated toward zero.

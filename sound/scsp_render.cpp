@@ -58,7 +58,9 @@ void NativeScsp::renderFrame() {
     double right = 0.0;
     for (std::uint32_t slot = 0; slot < kSlotCount; ++slot) {
         if (voices[slot].active) {
-            renderVoice(slot, left, right);
+            const StereoSend send = renderVoice(slot);
+            left += send.left;
+            right += send.right;
         }
     }
     const double masterVolume = (word(kMasterVolume) & 0xFu) / 15.0;
@@ -73,7 +75,7 @@ void NativeScsp::renderFrame() {
 
 // One voice's part of a frame: its sample, then the step to the next position, then the
 // envelope and the gains. A voice that ends in this frame is still heard in it.
-void NativeScsp::renderVoice(std::uint32_t slot, double& left, double& right) {
+StereoSend NativeScsp::renderVoice(std::uint32_t slot) {
     std::uint16_t* w = slotWords(slot);
     Voice& voice = voices[slot];
     if (sourceControl(w[0]) != 0 || modulated(w) || lfoUsed(w)) {
@@ -82,15 +84,19 @@ void NativeScsp::renderVoice(std::uint32_t slot, double& left, double& right) {
     const std::int32_t sample = voiceSample(sampleRam.data(), w, voice);
     advance(voice, w);
     const double direct = kDirectLevelGain[directLevel(w)];
+    StereoSend send;
     if (directOnly(w)) {
-        mixInto(sample, direct, w, left, right);
+        send = pan(sample, direct, w);
     } else {
-        const double s = std::trunc(sample * stepEnvelope(voice, w));
-        mixInto(s, kTotalLevelGain[totalLevel(w)] * direct, w, left, right);
+        // Truncated toward zero; |s| < 2^15, so the integer conversion is exact.
+        const auto s =
+            static_cast<double>(static_cast<std::int32_t>(sample * stepEnvelope(voice, w)));
+        send = pan(s, kTotalLevelGain[totalLevel(w)] * direct, w);
     }
     if (!voice.active) {
         w[0] &= ~kKeyOn;
     }
+    return send;
 }
 
 } // namespace velmora

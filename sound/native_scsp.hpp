@@ -2,6 +2,7 @@
 
 #include "sound/scsp_register_map.hpp"
 #include "sound/scsp_slot.hpp"
+#include "sound/scsp_voice_setup.hpp"
 
 #include <array>
 #include <cstdint>
@@ -10,9 +11,6 @@
 #include <vector>
 
 namespace velmora {
-namespace scsp {
-struct StereoSend;
-}
 
 // The board's sound chip: register file, three timers, interrupt-pending bits and 32 PCM voices
 // mixed to 44,100 Hz stereo. It has no clock of its own: every entry point that depends on time
@@ -60,6 +58,7 @@ public:
     void keyExecute(std::uint32_t slot, std::uint16_t word0);
     void renderUntil(std::uint64_t nowNs);
 
+    // Changed only through write() (and by rendering, which clears KYONB of a voice that ends).
     std::array<std::uint16_t, scsp::kRegisterWords> registers{};
     std::array<Timer, 3> timers{};
     std::array<Voice, scsp::kSlotCount> voices{};
@@ -71,6 +70,10 @@ public:
     bool clockStarted = false;
 
 private:
+    // Each slot's registers as rendering reads them; a write into a slot marks it stale.
+    std::array<scsp::VoiceSetup, scsp::kSlotCount> setups{};
+    std::uint32_t staleSetups = ~0u;
+
     std::uint16_t& word(std::uint32_t offset) { return registers[scsp::wordAt(offset)]; }
     std::uint16_t word(std::uint32_t offset) const { return registers[scsp::wordAt(offset)]; }
     std::uint16_t* slotWords(std::uint32_t slot) { return &registers[slot * scsp::kSlotWords]; }
@@ -78,8 +81,8 @@ private:
     void stepTimers(std::uint64_t nowNs);
     void restartTimer(std::uint32_t index, std::uint16_t value, std::uint64_t nowNs);
     void keyOn(std::uint32_t slot, std::uint16_t word0);
-    void renderFrame();
-    scsp::StereoSend renderVoice(std::uint32_t slot);
+    void refreshSetups();
+    std::uint32_t renderFrame(std::uint32_t sounding);
 };
 
 } // namespace velmora

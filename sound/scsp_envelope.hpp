@@ -3,6 +3,7 @@
 #include "sound/native_scsp.hpp"
 #include "sound/sample_clock.hpp"
 #include "sound/scsp_slot.hpp"
+#include "sound/scsp_voice_setup.hpp"
 
 #include <algorithm>
 #include <array>
@@ -73,27 +74,23 @@ inline double decibelGain(NativeScsp::Voice& voice) {
 
 // Steps the envelope one frame and returns its gain. The attack is linear in the level; the
 // other phases follow the decibel curve. A release that reaches level 0 ends the voice.
-inline double stepEnvelope(NativeScsp::Voice& voice, const std::uint16_t* w) {
-    const int kr = keyRate(w);
+inline double stepEnvelope(NativeScsp::Voice& voice, const VoiceSetup& setup) {
     if (voice.phase == 0) {
-        voice.level = std::min(
-            voice.level + attackIncrement(kr + 2 * static_cast<int>(attackRate(w))), kFullLevel);
-        if (!loopStartLink(w) && voice.level == kFullLevel) {
+        voice.level = std::min(voice.level + setup.attackIncrement, kFullLevel);
+        if (!setup.loopStartLink && voice.level == kFullLevel) {
             voice.phase = 1;
         }
-        return envelopeHold(w) ? 1.0 : voice.level / 1024.0;
+        return setup.envelopeHold ? 1.0 : voice.level / 1024.0;
     }
-    const unsigned rate = voice.phase == 1   ? decay1Rate(w)
-                          : voice.phase == 2 ? decay2Rate(w)
-                                             : releaseRate(w);
-    if (voice.phase != 2 || rate != 0) {
-        voice.level = std::max(voice.level - decayDecrement(kr + 2 * static_cast<int>(rate)), 0.0);
-        if (voice.phase == 1 &&
-            (static_cast<int>(voice.level) >> 5) <= 31 - static_cast<int>(decayLevel(w))) {
-            voice.phase = 2;
-        } else if (voice.phase == 3 && voice.level == 0.0) {
-            voice.active = false;
-        }
+    if (voice.phase == 2 && setup.decay2Holds) {
+        return decibelGain(voice);
+    }
+    voice.level = std::max(voice.level - setup.decrement[voice.phase - 1], 0.0);
+    // The level is never negative, so the conversion is its integer part.
+    if (voice.phase == 1 && (static_cast<int>(voice.level) >> 5) <= setup.decayThreshold) {
+        voice.phase = 2;
+    } else if (voice.phase == 3 && voice.level == 0.0) {
+        voice.active = false;
     }
     return decibelGain(voice);
 }

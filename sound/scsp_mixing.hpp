@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/scsp_slot.hpp"
+#include "sound/scsp_voice_setup.hpp"
 
 #include <algorithm>
 #include <array>
@@ -54,13 +54,10 @@ struct StereoSend {
     double right;
 };
 
-// A voice's sample s at send gain g, one side attenuated by pan.
-inline StereoSend pan(double s, double g, const std::uint16_t* w) {
-    const double p = kPanGain[panLevel(w)];
-    if (panAttenuatesRight(w)) {
-        return {s * g, s * g * p};
-    }
-    return {s * g * p, s * g};
+// A voice's sample s at its send gain, one side attenuated by pan.
+inline StereoSend pan(double s, const VoiceSetup& setup) {
+    const double sent = s * setup.gain;
+    return {sent * setup.leftPan, sent * setup.rightPan};
 }
 
 // One output sample: the accumulator at master volume, clamped and truncated toward zero.

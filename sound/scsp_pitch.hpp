@@ -2,8 +2,8 @@
 
 #include "sound/native_scsp.hpp"
 #include "sound/scsp_slot.hpp"
+#include "sound/scsp_voice_setup.hpp"
 
-#include <algorithm>
 #include <cstdint>
 
 // How a voice moves through its sample: the pitch step per output frame and the four loop modes.
@@ -22,26 +22,23 @@ enum LoopMode : unsigned { kNoLoop = 0, kForwardLoop = 1, kReverseLoop = 2, kAlt
 
 // Moves the voice one frame and applies its loop. A sample without a loop ends the voice when
 // either interpolation position reaches the end; the caller still mixes this frame.
-inline void advance(NativeScsp::Voice& voice, const std::uint16_t* w) {
-    const std::int64_t step = pitchStep(w);
+inline void advance(NativeScsp::Voice& voice, const VoiceSetup& setup) {
     std::int64_t& position = voice.position;
     std::int64_t& next = voice.nextPosition;
-    position += voice.reverse ? -step : step;
+    position += voice.reverse ? -setup.step : setup.step;
     next = position + kOneSample;
 
-    const std::int64_t s = loopStart(w) * kOneSample;
-    const std::int64_t e = loopEnd(w) * kOneSample;
-    if (!voice.reverse && position >= s && loopStartLink(w) && voice.phase == 0) {
+    const std::int64_t s = setup.loopStart;
+    const std::int64_t e = setup.loopEnd;
+    if (!voice.reverse && position >= s && setup.loopStartLink && voice.phase == 0) {
         voice.phase = 1;
     }
-    switch (loopMode(w[0])) {
-    case kNoLoop: {
-        const std::int64_t end = std::max(loopStart(w), loopEnd(w)) * kOneSample;
-        if (position >= end || next >= end) {
+    switch (setup.loopMode) {
+    case kNoLoop:
+        if (position >= setup.sampleEnd || next >= setup.sampleEnd) {
             voice.active = false;
         }
         break;
-    }
     case kForwardLoop:
         if (position >= e) {
             position -= e - s;

@@ -60,6 +60,9 @@ void NativeScsp::write(std::uint32_t offset, std::uint16_t value, std::uint64_t 
         return;
     }
     offset = unmirrored(offset);
+    if (offset < kSlotAreaEnd) {
+        staleSetups |= 1u << (offset / kSlotBytes);
+    }
     if (slotWord0(offset) && (value & kKeyExecute) != 0) {
         keyExecute(offset / kSlotBytes, value);
         word(offset) = value & ~kKeyExecute;

@@ -6,8 +6,7 @@
 #include "sound/scsp_sample_queue.hpp"
 #include "sound/scsp_samples.hpp"
 
-#include <algorithm>
-#include <cmath>
+#include <bit>
 #include <stdexcept>
 
 namespace velmora {
@@ -21,6 +20,20 @@ constexpr const char* kClockBackwards = "SCSP monotonic audio clock moved backwa
 constexpr const char* kBacklog = "SCSP audio backlog exceeds ten seconds";
 constexpr const char* kActiveModulation = "SCSP active waveform/modulation pending";
 constexpr const char* kNoSampleRam = "SCSP PCM has no attached sample RAM";
+
+// One voice's part of a frame: its sample, then the step to the next position, then the
+// envelope and the gains.
+StereoSend voiceSend(NativeScsp::Voice& voice, const VoiceSetup& setup, const std::uint8_t* ram) {
+    const std::int32_t sample = voiceSample(ram, setup, voice);
+    advance(voice, setup);
+    if (setup.direct) {
+        return pan(sample, setup);
+    }
+    // Truncated toward zero; |s| < 2^15, so the integer conversion is exact.
+    const auto s =
+        static_cast<double>(static_cast<std::int32_t>(sample * stepEnvelope(voice, setup)));
+    return pan(s, setup);
+}
 
 } // namespace
 
@@ -43,24 +56,48 @@ void NativeScsp::renderUntil(std::uint64_t nowNs) {
     if (target == renderedFrames) {
         return;
     }
+    std::uint32_t sounding = 0; // one bit per active voice
+    for (std::uint32_t slot = 0; slot < kSlotCount; ++slot) {
+        sounding |= static_cast<std::uint32_t>(voices[slot].active) << slot;
+    }
     // Sound RAM may have been replaced since the key-on that checked it.
-    if (sampleRam.size() != kSoundRamBytes &&
-        std::any_of(voices.begin(), voices.end(), [](const Voice& v) { return v.active; })) {
+    if (sampleRam.size() != kSoundRamBytes && sounding != 0) {
         throw std::runtime_error(kNoSampleRam);
     }
+    refreshSetups();
+    // Registers do not change while rendering, so one look covers every frame of this call.
+    for (std::uint32_t rest = sounding; rest != 0; rest &= rest - 1) {
+        if (setups[static_cast<std::size_t>(std::countr_zero(rest))].unsupported) {
+            throw std::runtime_error(kActiveModulation);
+        }
+    }
     while (renderedFrames < target) {
-        renderFrame();
+        sounding = renderFrame(sounding);
     }
 }
 
-void NativeScsp::renderFrame() {
+void NativeScsp::refreshSetups() {
+    for (std::uint32_t slot = 0; staleSetups != 0; ++slot, staleSetups >>= 1) {
+        if ((staleSetups & 1u) != 0) {
+            setups[slot] = decodeVoice(slotWords(slot));
+        }
+    }
+}
+
+// Voices add to the frame in slot order. A voice that ends in this frame is still heard in it
+// and gives up its key. Returns the voices still sounding.
+std::uint32_t NativeScsp::renderFrame(std::uint32_t sounding) {
     double left = 0.0;
     double right = 0.0;
-    for (std::uint32_t slot = 0; slot < kSlotCount; ++slot) {
-        if (voices[slot].active) {
-            const StereoSend send = renderVoice(slot);
-            left += send.left;
-            right += send.right;
+    for (std::uint32_t rest = sounding; rest != 0; rest &= rest - 1) {
+        const auto slot = static_cast<std::uint32_t>(std::countr_zero(rest));
+        Voice& voice = voices[slot];
+        const StereoSend send = voiceSend(voice, setups[slot], sampleRam.data());
+        left += send.left;
+        right += send.right;
+        if (!voice.active) {
+            sounding &= ~(1u << slot);
+            slotWords(slot)[0] &= ~kKeyOn;
         }
     }
     const double masterVolume = (word(kMasterVolume) & 0xFu) / 15.0;
@@ -71,32 +108,7 @@ void NativeScsp::renderFrame() {
     }
     appendFrame(output, first, second);
     ++renderedFrames;
-}
-
-// One voice's part of a frame: its sample, then the step to the next position, then the
-// envelope and the gains. A voice that ends in this frame is still heard in it.
-StereoSend NativeScsp::renderVoice(std::uint32_t slot) {
-    std::uint16_t* w = slotWords(slot);
-    Voice& voice = voices[slot];
-    if (sourceControl(w[0]) != 0 || modulated(w) || lfoUsed(w)) {
-        throw std::runtime_error(kActiveModulation);
-    }
-    const std::int32_t sample = voiceSample(sampleRam.data(), w, voice);
-    advance(voice, w);
-    const double direct = kDirectLevelGain[directLevel(w)];
-    StereoSend send;
-    if (directOnly(w)) {
-        send = pan(sample, direct, w);
-    } else {
-        // Truncated toward zero; |s| < 2^15, so the integer conversion is exact.
-        const auto s =
-            static_cast<double>(static_cast<std::int32_t>(sample * stepEnvelope(voice, w)));
-        send = pan(s, kTotalLevelGain[totalLevel(w)] * direct, w);
-    }
-    if (!voice.active) {
-        w[0] &= ~kKeyOn;
-    }
-    return send;
+    return sounding;
 }
 
 } // namespace velmora

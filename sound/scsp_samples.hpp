@@ -1,7 +1,8 @@
 #pragma once
 
+#include "aot/big_endian.hpp"
 #include "sound/native_scsp.hpp"
-#include "sound/scsp_slot.hpp"
+#include "sound/scsp_voice_setup.hpp"
 
 #include <cstdint>
 
@@ -20,26 +21,24 @@ inline std::int32_t fetchSample(const std::uint8_t* ram, std::uint32_t start, bo
         return static_cast<std::int8_t>(ram[(start + index) & kSoundRamMask]) * 256;
     }
     const std::uint32_t address = (start + index * 2) & kSoundRamMask;
-    return static_cast<std::int16_t>(ram[address] << 8 | ram[(address + 1) & kSoundRamMask]);
+    if (address != kSoundRamMask) {
+        return static_cast<std::int16_t>(loadBe16(ram + address));
+    }
+    return static_cast<std::int16_t>(ram[address] << 8 |
+                                     ram[0]); // the last byte wraps to the first
 }
 
 // The voice's current sample: interpolated between its two positions, then inverted as SBCTL
 // asks.
-inline std::int32_t voiceSample(const std::uint8_t* ram, const std::uint16_t* w,
+inline std::int32_t voiceSample(const std::uint8_t* ram, const VoiceSetup& setup,
                                 const NativeScsp::Voice& voice) {
-    const std::uint32_t start = startAddress(w);
-    const bool pcm8 = eightBit(w[0]);
-    const std::int32_t s0 = fetchSample(ram, start, pcm8, voice.position);
-    const std::int32_t s1 = fetchSample(ram, start, pcm8, voice.nextPosition);
+    const std::int32_t s0 = fetchSample(ram, setup.start, setup.pcm8, voice.position);
+    const std::int32_t s1 = fetchSample(ram, setup.start, setup.pcm8, voice.nextPosition);
     const auto f = static_cast<std::int32_t>(voice.position & 0xFFF);
-    std::int32_t s = ((4096 - f) * s0 + f * s1) >> 12;
-    if ((w[0] & kInvertLowBits) != 0) {
-        s ^= 0x7FFF;
-    }
-    if ((w[0] & kInvertSignBit) != 0) {
-        s = static_cast<std::int16_t>(static_cast<std::uint16_t>(s) ^ 0x8000u);
-    }
-    return s;
+    // ((4,096 - f) x s0 + f x s1) >> 12, with the exact multiple of s0 taken out of the shift.
+    std::int32_t s = s0 + ((f * (s1 - s0)) >> 12);
+    s ^= setup.lowBitsMask;
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(s) ^ setup.signBitMask);
 }
 
 } // namespace velmora::scsp

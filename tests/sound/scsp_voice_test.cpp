@@ -1,4 +1,5 @@
 #include "sound/scsp_pitch.hpp"
+#include "sound/scsp_samples.hpp"
 #include "tests/sound/scsp_rig.hpp"
 
 #include <array>
@@ -104,6 +105,28 @@ TEST(ScspVoice, InterpolationRoundsTowardMinusInfinity) {
     rig.put16(2, 0);
     rig.start(0, 0, 0, 0x100, loopBits(0), pitchWord(-1, 0));
     EXPECT_EQ(leftOf(rig.render(3)), (std::vector<std::int16_t>{-1, -1, 0}));
+}
+
+TEST(ScspVoice, InterpolationIsTheWeightedSumShiftedDown) {
+    std::vector<std::uint8_t> ram(0x100000);
+    const scsp::VoiceSetup setup = scsp::decodeVoice(std::array<std::uint16_t, 16>{}.data());
+    const std::int32_t values[] = {-32768, -12345, -1, 0, 1, 777, 32767};
+    for (std::int32_t s0 : values) {
+        for (std::int32_t s1 : values) {
+            ram[0] = static_cast<std::uint8_t>(s0 >> 8);
+            ram[1] = static_cast<std::uint8_t>(s0);
+            ram[2] = static_cast<std::uint8_t>(s1 >> 8);
+            ram[3] = static_cast<std::uint8_t>(s1);
+            for (std::int32_t f : {0, 1, 2047, 2048, 4095}) {
+                NativeScsp::Voice voice;
+                voice.position = f;
+                voice.nextPosition = 4096;
+                EXPECT_EQ(scsp::voiceSample(ram.data(), setup, voice),
+                          ((4096 - f) * s0 + f * s1) >> 12)
+                    << s0 << " " << s1 << " " << f;
+            }
+        }
+    }
 }
 
 TEST(ScspVoice, FetchesWrapAtTheEndOfSoundRam) {

@@ -21,18 +21,12 @@ using namespace vdp2;
 
 constexpr std::uint32_t kBktau = 0xAC;
 constexpr std::uint32_t kBktal = 0xAE;
-constexpr std::uint32_t kRpmd = 0xB0;
 constexpr std::uint32_t kPrina = 0xF8;
 constexpr std::uint32_t kPrinb = 0xFA;
-constexpr std::uint32_t kPrir = 0xFC;
 
 constexpr std::uint16_t kBackScreenPerLine = 0x8000;
 constexpr std::uint32_t kBackScreenAddressMask = 0x7FFFE;
-constexpr std::uint16_t kRbg0On = 0x10;
 constexpr std::uint16_t kRbg1On = 0x20;
-constexpr unsigned kParameterAOnly = 0;
-constexpr unsigned kParameterBOnly = 1;
-constexpr unsigned kParameterByWindow = 3;
 
 void check_view(const NativeVideoView& view) {
     if (view.displayFramebuffer.size() != NativeVideoView::kFramebufferBytes ||
@@ -63,26 +57,6 @@ std::uint8_t layer_priority(const Vdp2Registers& registers, unsigned nbg) {
     return static_cast<std::uint8_t>((word >> (nbg % 2 ? 8 : 0)) & 7);
 }
 
-void draw_rotation_passes(const Vdp2Registers& registers, const Vdp2Memory& memory,
-                          const Vdp2Palettes& palettes, const ScreenMode& mode,
-                          const Canvas& canvas) {
-    const auto priority = static_cast<std::uint8_t>(registers[kPrir] & 7);
-    if (!(registers[kBgon] & kRbg0On) || priority == 0) {
-        return;
-    }
-    const unsigned parameterMode = registers[kRpmd] & 3;
-    const WindowRule window(registers, WindowLayer::rbg0);
-    const BlockSize block = rotation_block_size(mode, window);
-    if (parameterMode != kParameterAOnly) {
-        RotationLayer layer(registers, memory, palettes, mode, RotationParameter::b);
-        run_layer_pass(layer, canvas, priority, window, block);
-    }
-    if (parameterMode != kParameterBOnly) {
-        RotationLayer layer(registers, memory, palettes, mode, RotationParameter::a);
-        run_layer_pass(layer, canvas, priority, window, block);
-    }
-}
-
 } // namespace
 
 void compose_native_frame_into(const NativeVideoView& view, NativeFrame& frame) {
@@ -107,11 +81,11 @@ void compose_native_frame_into(const NativeVideoView& view, NativeFrame& frame) 
     if (layersOn & kRbg1On) {
         throw std::runtime_error("VDP2 RBG1 screen pending");
     }
-    if ((layersOn & kRbg0On) && (registers[kRpmd] & 3) == kParameterByWindow) {
+    if ((layersOn & kBgonRbg0) && (registers[kRpmd] & 3) == kRpmdByWindow) {
         throw std::runtime_error("VDP2 rotation parameter window selection pending");
     }
 
-    draw_rotation_passes(registers, memory, palettes, mode, canvas);
+    draw_rotation_layer(registers, memory, palettes, mode, canvas);
     for (unsigned nbg = 4; nbg-- > 0;) {
         const std::uint8_t layerPriority = layer_priority(registers, nbg);
         if (!((layersOn >> nbg) & 1) || layerPriority == 0) {

@@ -8,8 +8,6 @@ namespace velmora::vdp2 {
 namespace {
 
 constexpr std::uint16_t kPncOneWord = 0x8000;
-constexpr std::uint16_t kPncSupplementMode = 0x4000;
-constexpr std::uint32_t kCharacterAddressMask = 0x7FFE0;
 constexpr std::uint32_t kReservedPlaneSize = 2;
 
 } // namespace
@@ -26,36 +24,6 @@ void check_plane_size(std::uint32_t planeSize) {
 
 PatternNameFormat pattern_name_format(std::uint16_t control, bool twoByTwo, std::uint32_t depth) {
     return {control, (control & kPncOneWord) == 0, twoByTwo, depth};
-}
-
-PatternName decode_one_word_name(const PatternNameFormat& format, std::uint16_t name) {
-    const std::uint32_t pnc = format.control;
-    PatternName decoded{};
-    std::uint32_t number;
-    if (pnc & kPncSupplementMode) {
-        number = format.twoByTwo ? (name & 0xFFFu) * 4 + (pnc & 3)
-                                 : (name & 0xFFFu) + ((pnc & 0x1C) << 10);
-    } else {
-        decoded.flipY = (name & 0x800) != 0;
-        decoded.flipX = (name & 0x400) != 0;
-        number = format.twoByTwo ? (name & 0x3FFu) * 4 + ((pnc & 0x1C) << 10) + (pnc & 3)
-                                 : (name & 0x3FFu) + ((pnc & 0x1F) << 10);
-    }
-    decoded.characterAddress = (number * 32) & kCharacterAddressMask;
-    if (format.depth == kDepthPalette256) {
-        decoded.paletteBase = ((name >> 12) & 7u) << 8;
-    } else {
-        decoded.paletteBase = (((name >> 12) & 0xFu) + ((pnc >> 1) & 0x70)) * 16;
-    }
-    return decoded;
-}
-
-PatternName decode_two_word_name(std::uint32_t name) {
-    const std::uint32_t b0 = name >> 24;
-    const std::uint32_t b1 = (name >> 16) & 0xFF;
-    const std::uint32_t number = (((name >> 8) & 0x7F) << 8) | (name & 0xFF);
-    return {(number * 32) & kCharacterAddressMask, (b1 & 0x7F) * 16, (b0 & 0x40) != 0,
-            (b0 & 0x80) != 0};
 }
 
 CharacterMap::CharacterMap(const Vdp2Registers& registers, const PatternNameFormat& format,

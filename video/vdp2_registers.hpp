@@ -12,6 +12,7 @@ namespace velmora::vdp2 {
 inline constexpr std::uint32_t kTvmd = 0x00;
 inline constexpr std::uint32_t kRamctl = 0x0E;
 inline constexpr std::uint32_t kBgon = 0x20;
+inline constexpr std::uint32_t kRpmd = 0xB0;
 inline constexpr std::uint32_t kClofen = 0x110;
 inline constexpr std::uint32_t kClofsl = 0x112;
 
@@ -42,5 +43,8 @@ inline std::uint32_t color_ram_mode(const Vdp2Registers& registers) {
 }
 
 inline constexpr std::uint32_t kReservedColorRamMode = 3;
+
+inline constexpr std::uint16_t kBgonRbg0 = 0x10;
+inline constexpr unsigned kRpmdByWindow = 3; // parameter set chosen by window: refused
 
 } // namespace velmora::vdp2

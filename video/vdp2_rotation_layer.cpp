@@ -19,6 +19,7 @@ constexpr std::uint32_t kOvpnrb = 0xBA;
 constexpr std::uint32_t kRptau = 0xBC;
 constexpr std::uint32_t kRptal = 0xBE;
 constexpr std::uint32_t kCraofb = 0xE6;
+constexpr std::uint32_t kPrir = 0xFC;
 
 constexpr std::uint32_t kParameterSetBytes = 0x80;
 constexpr std::uint32_t kParameterTableAddressBit = 0x40;
@@ -36,6 +37,9 @@ constexpr unsigned kCoefficientOneWord = 0x2;
 constexpr unsigned kKeepXst = 0x1;
 constexpr unsigned kKeepYst = 0x2;
 constexpr unsigned kKeepKast = 0x4;
+
+constexpr unsigned kParameterAOnly = 0;
+constexpr unsigned kParameterBOnly = 1;
 
 constexpr unsigned kOverRepeat = 0;
 constexpr unsigned kOverPatternName = 1;
@@ -237,7 +241,7 @@ void RotationLayer::beginRow(std::uint32_t y) {
     }
 }
 
-std::uint32_t RotationLayer::pixel(std::uint32_t x) {
+inline std::uint32_t RotationLayer::pixel(std::uint32_t x) {
     if (reservedDepth_) {
         raise_reserved_color_depth();
     }
@@ -266,7 +270,7 @@ std::uint32_t RotationLayer::pixel(std::uint32_t x) {
     return fetch(mapX, mapY);
 }
 
-std::uint32_t RotationLayer::fetch(std::int64_t x, std::int64_t y) {
+inline std::uint32_t RotationLayer::fetch(std::int64_t x, std::int64_t y) {
     const bool outside = x < 0 || y < 0 || x >= boundWidth_ || y >= boundHeight_;
     bool overName = false;
     switch (overMode_) {
@@ -297,6 +301,26 @@ std::uint32_t RotationLayer::fetch(std::int64_t x, std::int64_t y) {
         return fetch_pixel(memory_, pixel_, bitmapBase_, u, bitmapPalette_);
     }
     return character_pixel(memory_, pixel_, twoByTwo_, map_->name(memory_, mapX, mapY), mapX, mapY);
+}
+
+void draw_rotation_layer(const Vdp2Registers& registers, const Vdp2Memory& memory,
+                         const Vdp2Palettes& palettes, const ScreenMode& mode,
+                         const Canvas& canvas) {
+    const auto priority = static_cast<std::uint8_t>(registers[kPrir] & 7);
+    if (!(registers[kBgon] & kBgonRbg0) || priority == 0) {
+        return;
+    }
+    const unsigned parameterMode = registers[kRpmd] & 3;
+    const WindowRule window(registers, WindowLayer::rbg0);
+    const BlockSize block = rotation_block_size(mode, window);
+    if (parameterMode != kParameterAOnly) {
+        RotationLayer layer(registers, memory, palettes, mode, RotationParameter::b);
+        run_layer_pass(layer, canvas, priority, window, block);
+    }
+    if (parameterMode != kParameterBOnly) {
+        RotationLayer layer(registers, memory, palettes, mode, RotationParameter::a);
+        run_layer_pass(layer, canvas, priority, window, block);
+    }
 }
 
 } // namespace velmora::vdp2

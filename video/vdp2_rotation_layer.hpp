@@ -1,6 +1,7 @@
 #pragma once
 
 #include "video/vdp2_character.hpp"
+#include "video/vdp2_layer_pass.hpp"
 #include "video/vdp2_memory.hpp"
 #include "video/vdp2_palette.hpp"
 #include "video/vdp2_registers.hpp"
@@ -84,14 +85,13 @@ inline ScreenPoint screen_point_whole_step(const ScreenStep& step, const Rotatio
     return {row.xsp + column * step.xs, row.ysp + column * step.ys};
 }
 
-// How a pass samples: one fetch for every pixel, or one per 2 x 1, 1 x 2 or 2 x 2 block.
-struct BlockSize {
-    std::uint32_t columns = 1;
-    std::uint32_t rows = 1;
-};
-
 // Blocks follow the doubled axes unless an enabled window has an edge inside a block.
 BlockSize rotation_block_size(const ScreenMode& mode, const WindowRule& window);
+
+// Both RBG0 passes, parameter set B before A, when RBG0 is on with a non-zero priority.
+void draw_rotation_layer(const Vdp2Registers& registers, const Vdp2Memory& memory,
+                         const Vdp2Palettes& palettes, const ScreenMode& mode,
+                         const Canvas& canvas);
 
 class RotationLayer {
 public:
@@ -100,7 +100,8 @@ public:
                   RotationParameter parameter);
 
     void beginRow(std::uint32_t y);
-    std::uint32_t pixel(std::uint32_t x);
+    // Inlined into the pass: it runs once per sample.
+    [[gnu::always_inline]] inline std::uint32_t pixel(std::uint32_t x);
 
 private:
     struct Coefficient {
@@ -111,7 +112,7 @@ private:
     Coefficient coefficient(std::int64_t ka) const;
     void applyCoefficient(std::int64_t value, std::int64_t& kx, std::int64_t& ky,
                           std::int64_t& xp) const;
-    std::uint32_t fetch(std::int64_t x, std::int64_t y);
+    [[gnu::always_inline]] inline std::uint32_t fetch(std::int64_t x, std::int64_t y);
 
     const Vdp2Memory& memory_;
     PixelFormat pixel_;

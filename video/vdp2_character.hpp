@@ -181,11 +181,13 @@ public:
         return planeBase_[plane] + page * pageBytes_ + entry * nameBytes_;
     }
 
-    // The pattern name at (x, y), decoded; repeated reads of one name are served from a cache.
+    // The pattern name at wrapped map coordinates (x, y), decoded. Neighbouring pixels mostly
+    // share a character, so the last name is kept, keyed by the character's map position.
     const PatternName& name(const Vdp2Memory& memory, std::uint32_t x, std::uint32_t y) {
-        const std::uint32_t address = nameAddress(x, y);
-        if (address != cachedAddress_) {
-            cachedAddress_ = address;
+        const std::uint32_t key = ((y >> cellShift_) << 16) | (x >> cellShift_);
+        if (key != cachedKey_) {
+            cachedKey_ = key;
+            const std::uint32_t address = nameAddress(x, y);
             cachedName_ = format_.twoWord ? decode_two_word_name(memory.vram32(address))
                                           : decode_one_word_name(format_, memory.vram16(address));
         }
@@ -205,7 +207,7 @@ private:
     std::uint32_t namesPerPageRow_;
     std::uint32_t nameBytes_;
     std::array<std::uint32_t, 16> planeBase_{};
-    std::uint32_t cachedAddress_ = 0xFFFFFFFF; // no name lies there
+    std::uint32_t cachedKey_ = 0xFFFFFFFF; // no character lies there: maps are under 4096 wide
     PatternName cachedName_{};
 };
 

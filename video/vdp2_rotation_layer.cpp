@@ -44,7 +44,6 @@ constexpr unsigned kParameterBOnly = 1;
 constexpr unsigned kOverRepeat = 0;
 constexpr unsigned kOverPatternName = 1;
 constexpr unsigned kOverTransparent = 2;
-constexpr unsigned kOverTransparent512 = 3;
 
 constexpr std::uint32_t kBitmapBank = 0x20000;
 constexpr std::uint32_t kBitmapWidth = 512;
@@ -271,24 +270,15 @@ inline std::uint32_t RotationLayer::pixel(std::uint32_t x) {
 }
 
 inline std::uint32_t RotationLayer::fetch(std::int64_t x, std::int64_t y) {
-    const bool outside = x < 0 || y < 0 || x >= boundWidth_ || y >= boundHeight_;
     bool overName = false;
-    switch (overMode_) {
-    case kOverRepeat:
-        break;
-    case kOverPatternName:
-        overName = outside;
-        break;
-    case kOverTransparent:
-        if (outside) {
+    if (overMode_ != kOverRepeat) {
+        const bool outsideMap = x < 0 || y < 0 || x >= boundWidth_ || y >= boundHeight_;
+        const bool outside512 = x < 0 || y < 0 || x > 511 || y > 511;
+        if (overMode_ == kOverPatternName) {
+            overName = outsideMap;
+        } else if (overMode_ == kOverTransparent ? outsideMap : outside512) {
             return kTransparent;
         }
-        break;
-    case kOverTransparent512:
-        if (x < 0 || y < 0 || x > 511 || y > 511) {
-            return kTransparent;
-        }
-        break;
     }
     const auto mapX = static_cast<std::uint32_t>(x) & mapWidthMask_;
     const auto mapY = static_cast<std::uint32_t>(y) & mapHeightMask_;

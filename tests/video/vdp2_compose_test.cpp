@@ -146,6 +146,30 @@ TEST(Vdp2Palette, ColourOffsetsAddAndClamp) {
     EXPECT_EQ(pixel_at(compose_native_frame(state.view()), 0, 0), 0x848484u);
 }
 
+TEST(Vdp2Palette, EachLayerHasItsOwnOffset) {
+    VideoState state;
+    state.reg(TVMD, 0x8000);
+    uniform_layer(state, 0, 1);
+    uniform_layer(state, 1, 2);
+    state.reg(WPEX0, 318); // window 0: x 0..159; NBG1 shows only inside it, NBG0 elsewhere
+    state.reg(WPEY0, 223);
+    state.reg(WCTLA, 0x0300);
+    state.reg(CLOFEN, 0x0001); // NBG0 only
+    state.reg(COAG, 0x0040);
+    state.reg(COBB, 0x01C0); // -64
+    NativeFrame frame = compose_native_frame(state.view());
+    EXPECT_EQ(pixel_at(frame, 200, 0), 0xFF4000u);
+    EXPECT_EQ(pixel_at(frame, 10, 0), kUniformColor[1]);
+    state.reg(CLOFEN, 0x0003);
+    state.reg(CLOFSL, 0x0002); // NBG1 takes offset B
+    frame = compose_native_frame(state.view());
+    EXPECT_EQ(pixel_at(frame, 200, 0), 0xFF4000u);
+    EXPECT_EQ(pixel_at(frame, 10, 0), 0x00FF00u);
+    state.cram16(0x202, 0x7FFF); // NBG1 white: blue 255 - 64
+    frame = compose_native_frame(state.view());
+    EXPECT_EQ(pixel_at(frame, 10, 0), 0xFFFFBFu);
+}
+
 // A sprite pixel of type 0 with code c reads palette entry ((CRAOFB & 0x70) << 4) + c.
 TEST(Vdp2Palette, ColourRamModes) {
     VideoState state;

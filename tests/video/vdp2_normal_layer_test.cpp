@@ -395,6 +395,17 @@ TEST(Vdp2NormalLayer, RefusalsOfDisplayedLayers) {
         set_priority(silent, 0, 0);
         EXPECT_EQ(composition_error(silent), "") << c.what;
     }
+    // A reserved depth is refused only by a pixel that passes the priority and window tests.
+    VideoState covered;
+    covered.reg(TVMD, 0x8000);
+    uniform_layer(covered, 0, 1);
+    uniform_layer(covered, 1, 2);
+    covered.reg(CHCTLA, 0x0050); // NBG0 depth 5, under NBG1 everywhere
+    EXPECT_EQ(composition_error(covered), "");
+    covered.reg(WPEX0, 10);
+    covered.reg(WPEY0, 223);
+    covered.reg(WCTLA, 0x0200); // NBG1 hidden inside window 0 (x 0..5): NBG0 shows there
+    EXPECT_EQ(composition_error(covered), "Reserved VDP2 color depth");
 
     VideoState bitmap; // bitmaps ignore the plane size
     bitmap.reg(TVMD, 0x8000);

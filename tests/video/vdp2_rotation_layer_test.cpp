@@ -144,6 +144,15 @@ TEST(Vdp2RotationLayer, ScreenOverBoundsOfBitmaps) {
     state.reg(CHCTLB, 0x3E00); // bounds 1024 x 512
     frame = compose_native_frame(state.view());
     EXPECT_EQ(pixel_at(frame, 1, 0), rgb(bitmap_word(0, 255)));
+
+    // Over mode 1 draws the screen-over name's character, in the layer's depth, from X and Y.
+    state.reg(CHCTLB, 0x3200);
+    state.reg(PLSZ, 0x0400);
+    state.reg(OVPNRA, 0x0002);                    // character at 0x40, RGB555 pixels
+    state.vram16(0x40 + 2 * (8 * 7 + 0), 0x801F); // its pixel (0, 7)
+    frame = compose_native_frame(state.view());
+    EXPECT_EQ(pixel_at(frame, 0, 0), rgb(bitmap_word(511, 255)));
+    EXPECT_EQ(pixel_at(frame, 1, 0), 0xFF0000u); // map (512, 255): character pixel (0, 7)
 }
 
 TEST(Vdp2RotationLayer, ParameterBShowsWhereACoefficientIsTransparent) {
@@ -187,6 +196,15 @@ TEST(Vdp2RotationLayer, CoefficientModesAndColourRamTables) {
     NativeFrame frame = compose_native_frame(state.view());
     EXPECT_EQ(pixel_at(frame, 3, 0), rgb(bitmap_word(6, 0)));
     EXPECT_EQ(pixel_at(frame, 3, 1), kBack);
+
+    state.vram32(0x1000C, kOne); // dXst 1.0: row 2 starts at map (2, 2)
+    state.cram16(4, 0x0800);
+    state.reg(KTCTL, 0x0007); // mode 1: kx only
+    frame = compose_native_frame(state.view());
+    EXPECT_EQ(pixel_at(frame, 3, 2), rgb(bitmap_word(10, 2)));
+    state.reg(KTCTL, 0x000B); // mode 2: ky only
+    frame = compose_native_frame(state.view());
+    EXPECT_EQ(pixel_at(frame, 3, 2), rgb(bitmap_word(5, 4)));
 }
 
 TEST(Vdp2RotationLayer, ReadControlKeepsStartValues) {

@@ -56,6 +56,20 @@ std::int64_t signed_field(std::uint32_t raw, unsigned top, unsigned low) {
            (((raw >> top) & 1) ? static_cast<std::int64_t>(width) : std::int64_t{0});
 }
 
+PatternNameFormat rotation_names(const Vdp2Registers& registers) {
+    const unsigned character = registers[kChctlb];
+    return pattern_name_format(registers[kPncr], (character & kCharacterTwoByTwo) != 0,
+                               (character >> 12) & 7);
+}
+
+std::uint32_t plane_size_of(const Vdp2Registers& registers, bool setB) {
+    return (registers[kPlsz] >> (setB ? 12 : 8)) & 3;
+}
+
+std::uint32_t map_offset_of(const Vdp2Registers& registers, bool setB) {
+    return (registers[kMpofr] >> (setB ? 4 : 0)) & 7;
+}
+
 } // namespace
 
 RotationParameterSet read_rotation_parameters(const Vdp2Memory& memory, std::uint32_t address) {
@@ -134,17 +148,19 @@ BlockSize rotation_block_size(const ScreenMode& mode, const WindowRule& window) 
 RotationLayer::RotationLayer(const Vdp2Registers& registers, const Vdp2Memory& memory,
                              const Vdp2Palettes& palettes, const ScreenMode& mode,
                              RotationParameter parameter)
-    : memory_(memory), doubledWidth_(mode.doubledWidth), interlaced_(mode.interlaced) {
+    : memory_(memory), doubledWidth_(mode.doubledWidth), interlaced_(mode.interlaced),
+      map_(registers, rotation_names(registers),
+           plane_size_of(registers, parameter == RotationParameter::b),
+           map_offset_of(registers, parameter == RotationParameter::b),
+           parameter == RotationParameter::b ? kMpabrb : kMpabra, 4) {
     const bool setB = parameter == RotationParameter::b;
     const unsigned character = registers[kChctlb];
     const std::uint32_t depth = (character >> 12) & 7;
     bitmap_ = (character & kCharacterBitmap) != 0;
     twoByTwo_ = (character & kCharacterTwoByTwo) != 0;
-    const std::uint16_t planeControl = registers[kPlsz];
-    const std::uint32_t planeSize = (planeControl >> (setB ? 12 : 8)) & 3;
-    overMode_ = (planeControl >> (setB ? 14 : 10)) & 3;
+    overMode_ = (registers[kPlsz] >> (setB ? 14 : 10)) & 3;
     if (!bitmap_) {
-        check_plane_size(planeSize);
+        check_plane_size(plane_size_of(registers, setB));
     }
 
     pixel_.depth = depth;
@@ -153,13 +169,10 @@ RotationLayer::RotationLayer(const Vdp2Registers& registers, const Vdp2Memory& m
     pixel_.colors = &palettes.colors(kOffsetBitRbg0);
     reservedDepth_ = depth > kDepthRgb888;
 
-    const std::uint32_t mapOffset = (registers[kMpofr] >> (setB ? 4 : 0)) & 7;
-    names_ = pattern_name_format(registers[kPncr], twoByTwo_, depth);
-    map_.emplace(registers, names_, planeSize, mapOffset, setB ? kMpabrb : kMpabra, 4);
-    mapWidthMask_ = 4 * map_->planeWidth() - 1;
-    mapHeightMask_ = 4 * map_->planeHeight() - 1;
+    mapWidthMask_ = 4 * map_.planeWidth() - 1;
+    mapHeightMask_ = 4 * map_.planeHeight() - 1;
     bitmapHeight_ = (character & kBitmap512Rows) ? 512 : 256;
-    bitmapBase_ = mapOffset * kBitmapBank;
+    bitmapBase_ = map_offset_of(registers, setB) * kBitmapBank;
     bitmapPalette_ = (registers[kBmpnb] & 7u) << 8;
     if (bitmap_) {
         boundWidth_ = (character & kOverBound1024Columns) ? 1024 : 512;
@@ -169,7 +182,7 @@ RotationLayer::RotationLayer(const Vdp2Registers& registers, const Vdp2Memory& m
         boundHeight_ = mapHeightMask_ + 1;
     }
     // The screen-over name is always one word, decoded with PNCR's supplement rules.
-    PatternNameFormat overFormat = names_;
+    PatternNameFormat overFormat = rotation_names(registers);
     overFormat.twoWord = false;
     overName_ = decode_one_word_name(overFormat, registers[setB ? kOvpnrb : kOvpnra]);
 
@@ -290,7 +303,7 @@ inline std::uint32_t RotationLayer::fetch(std::int64_t x, std::int64_t y) {
             (mapY & (bitmapHeight_ - 1)) * kBitmapWidth + (mapX & (kBitmapWidth - 1));
         return fetch_pixel(memory_, pixel_, bitmapBase_, u, bitmapPalette_);
     }
-    return character_pixel(memory_, pixel_, twoByTwo_, map_->name(memory_, mapX, mapY), mapX, mapY);
+    return character_pixel(memory_, pixel_, twoByTwo_, map_.name(memory_, mapX, mapY), mapX, mapY);
 }
 
 void draw_rotation_layer(const Vdp2Registers& registers, const Vdp2Memory& memory,

@@ -8,7 +8,6 @@
 #include "video/vdp2_window.hpp"
 
 #include <cstdint>
-#include <optional>
 
 // The rotation layer RBG0: map coordinates from a rotation parameter table and an optional
 // coefficient table, the screen-over rule, then the character or bitmap fetch of a map of 4 x 4
@@ -115,14 +114,13 @@ private:
     [[gnu::always_inline]] inline std::uint32_t fetch(std::int64_t x, std::int64_t y);
 
     const Vdp2Memory& memory_;
-    PixelFormat pixel_;
     bool doubledWidth_;
     bool interlaced_;
+    CharacterMap map_;
+    PixelFormat pixel_;
     bool reservedDepth_;
     bool bitmap_;
     bool twoByTwo_;
-    PatternNameFormat names_;
-    std::optional<CharacterMap> map_;
     std::uint32_t mapWidthMask_;
     std::uint32_t mapHeightMask_;
     std::int64_t boundWidth_;

@@ -1,13 +1,12 @@
 #include "video/compose_frame.hpp"
 
-#include "video/vdp2_layer_pass.hpp"
+#include "video/vdp2_back_screen.hpp"
 #include "video/vdp2_memory.hpp"
 #include "video/vdp2_normal_layer.hpp"
 #include "video/vdp2_palette.hpp"
 #include "video/vdp2_registers.hpp"
 #include "video/vdp2_rotation_layer.hpp"
 #include "video/vdp2_sprite_layer.hpp"
-#include "video/vdp2_window.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -19,13 +18,6 @@ namespace {
 
 using namespace vdp2;
 
-constexpr std::uint32_t kBktau = 0xAC;
-constexpr std::uint32_t kBktal = 0xAE;
-constexpr std::uint32_t kPrina = 0xF8;
-constexpr std::uint32_t kPrinb = 0xFA;
-
-constexpr std::uint16_t kBackScreenPerLine = 0x8000;
-constexpr std::uint32_t kBackScreenAddressMask = 0x7FFFE;
 constexpr std::uint16_t kRbg1On = 0x20;
 
 void check_view(const NativeVideoView& view) {
@@ -36,25 +28,6 @@ void check_view(const NativeVideoView& view) {
         view.vdp2Registers.size() != NativeVideoView::kVdp2RegisterBytes) {
         throw std::invalid_argument("Invalid native video view");
     }
-}
-
-void draw_back_screen(const Vdp2Registers& registers, const Vdp2Memory& memory,
-                      const Vdp2Palettes& palettes, const Canvas& canvas) {
-    const std::uint16_t upper = registers[kBktau];
-    const std::uint32_t table = ((upper & 7u) << 17) | (std::uint32_t{registers[kBktal]} << 1);
-    const LayerColors& colors = palettes.colors(kOffsetBitBackScreen);
-    for (std::uint32_t row = 0; row < canvas.height; ++row) {
-        const std::uint32_t address =
-            (table + ((upper & kBackScreenPerLine) ? 2 * row : 0)) & kBackScreenAddressMask;
-        const std::uint32_t color = colors.direct(expand_rgb555(memory.vram16(address)));
-        std::uint32_t* pixels = canvas.pixels + std::size_t{row} * canvas.width;
-        std::fill(pixels, pixels + canvas.width, color);
-    }
-}
-
-std::uint8_t layer_priority(const Vdp2Registers& registers, unsigned nbg) {
-    const std::uint16_t word = registers[nbg < 2 ? kPrina : kPrinb];
-    return static_cast<std::uint8_t>((word >> (nbg % 2 ? 8 : 0)) & 7);
 }
 
 } // namespace
@@ -85,15 +58,10 @@ void compose_native_frame_into(const NativeVideoView& view, NativeFrame& frame) 
         throw std::runtime_error("VDP2 rotation parameter window selection pending");
     }
 
+    // Later passes win ties: RBG0 B, RBG0 A, then NBG3 up to NBG0.
     draw_rotation_layer(registers, memory, palettes, mode, canvas);
     for (unsigned nbg = 4; nbg-- > 0;) {
-        const std::uint8_t layerPriority = layer_priority(registers, nbg);
-        if (!((layersOn >> nbg) & 1) || layerPriority == 0) {
-            continue;
-        }
-        NormalLayer layer(registers, memory, palettes, nbg);
-        const WindowRule window(registers, static_cast<WindowLayer>(nbg));
-        run_layer_pass(layer, canvas, layerPriority, window);
+        draw_normal_layer(registers, memory, palettes, canvas, nbg);
     }
     draw_sprite_layer(registers, mode, view.displayFramebuffer, view.vdp1Registers, palettes,
                       canvas);

@@ -1,5 +1,7 @@
 #include "video/vdp2_normal_layer.hpp"
 
+#include "video/vdp2_window.hpp"
+
 #include <bit>
 #include <stdexcept>
 
@@ -16,6 +18,7 @@ constexpr std::uint32_t kMpofn = 0x3C;
 constexpr std::uint32_t kMpabn0 = 0x40; // four bytes per layer
 constexpr std::uint32_t kScrctl = 0x9A;
 constexpr std::uint32_t kCraofa = 0xE4;
+constexpr std::uint32_t kPrina = 0xF8; // NBG0, NBG1; PRINB NBG2, NBG3
 
 // Scroll, increment and line-table registers of NBG0 and NBG1 (NBG1 at +0x10, +0x04).
 constexpr std::uint32_t kScxin0 = 0x70;
@@ -135,6 +138,18 @@ void NormalLayer::beginRow(std::uint32_t y) {
     if (!bitmap_) {
         rowY_ &= mapHeightMask_;
     }
+}
+
+void draw_normal_layer(const Vdp2Registers& registers, const Vdp2Memory& memory,
+                       const Vdp2Palettes& palettes, const Canvas& canvas, unsigned layer) {
+    const auto priority =
+        static_cast<std::uint8_t>((registers[kPrina + 2 * (layer / 2)] >> (8 * (layer % 2))) & 7);
+    if (!((registers[kBgon] >> layer) & 1) || priority == 0) {
+        return;
+    }
+    NormalLayer normal(registers, memory, palettes, layer);
+    const WindowRule window(registers, static_cast<WindowLayer>(layer));
+    run_layer_pass(normal, canvas, priority, window);
 }
 
 } // namespace velmora::vdp2

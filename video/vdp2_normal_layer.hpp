@@ -1,6 +1,7 @@
 #pragma once
 
 #include "video/vdp2_character.hpp"
+#include "video/vdp2_layer_pass.hpp"
 #include "video/vdp2_memory.hpp"
 #include "video/vdp2_palette.hpp"
 #include "video/vdp2_registers.hpp"
@@ -11,6 +12,10 @@
 // One normal scroll layer, NBG0 to NBG3: scroll, line scroll and coordinate increment over a
 // character map of 2 x 2 planes or a bitmap.
 namespace velmora::vdp2 {
+
+// The pass of NBG<layer>, when it is on with a non-zero priority.
+void draw_normal_layer(const Vdp2Registers& registers, const Vdp2Memory& memory,
+                       const Vdp2Palettes& palettes, const Canvas& canvas, unsigned layer);
 
 class NormalLayer {
 public:

@@ -149,7 +149,7 @@ void draw_normal_layer(const Vdp2Registers& registers, const Vdp2Memory& memory,
     }
     NormalLayer normal(registers, memory, palettes, layer);
     const WindowRule window(registers, static_cast<WindowLayer>(layer));
-    run_layer_pass(normal, canvas, priority, window);
+    run_layer_pass_in_blocks<1, 1>(normal, canvas, priority, window);
 }
 
 } // namespace velmora::vdp2

@@ -333,6 +333,32 @@ TEST(Vdp2RotationLayer, WholeStepMatchesGeneralRule) {
     }
 }
 
+TEST(Vdp2RotationLayer, UnreadTableWordsChangeNoPixel) {
+    VideoState state = rbg0_cells();
+    state.reg(RPMD, 0x0002);
+    state.reg(PLSZ, 0x4400); // both sets: screen-over name outside the map
+    identity_table(state, 0x10000, -8, 0);
+    identity_table(state, 0x10080, 5, -3);
+    state.vram32(0x1000C, 0x00008000);               // A: dXst 0.5
+    for (std::uint32_t set : {0x10000u, 0x10080u}) { // make Z, Pz and Cz count
+        state.vram32(set + 0x08, 0x00100000);        // Zst 16
+        state.vram32(set + 0x24, 0x00004000);        // C 0.25
+        state.vram32(set + 0x30, 0x00002000);        // F 0.125
+        state.vram16(set + 0x38, 0x0003);            // Pz 3
+        state.vram16(set + 0x40, 0x0001);            // Cz 1
+    }
+    const NativeFrame reference = compose_native_frame(state.view());
+    for (std::uint32_t set : {0x10000u, 0x10080u}) {
+        state.vram16(set + 0x3A, 0xFFFF);
+        state.vram16(set + 0x42, 0xFFFF);
+        for (std::uint32_t offset = 0x60; offset < 0x80; offset += 4) {
+            state.vram32(set + offset, 0xFFFFFFFF);
+        }
+    }
+    state.reg(KTCTL, 0x1010); // bit 4 of each coefficient control
+    EXPECT_EQ(compose_native_frame(state.view()).pixels, reference.pixels);
+}
+
 TEST(Vdp2RotationLayer, Refusals) {
     struct Case {
         const char* what;

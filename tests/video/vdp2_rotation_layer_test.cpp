@@ -334,29 +334,33 @@ TEST(Vdp2RotationLayer, WholeStepMatchesGeneralRule) {
 }
 
 TEST(Vdp2RotationLayer, UnreadTableWordsChangeNoPixel) {
-    VideoState state = rbg0_cells();
+    VideoState state = rbg0_bitmap();
     state.reg(RPMD, 0x0002);
-    state.reg(PLSZ, 0x4400); // both sets: screen-over name outside the map
+    state.reg(PLSZ, 0x0800); // A transparent outside its bitmap, where B shows
     identity_table(state, 0x10000, -8, 0);
     identity_table(state, 0x10080, 5, -3);
-    state.vram32(0x1000C, 0x00008000);               // A: dXst 0.5
-    for (std::uint32_t set : {0x10000u, 0x10080u}) { // make Z, Pz and Cz count
-        state.vram32(set + 0x08, 0x00100000);        // Zst 16
-        state.vram32(set + 0x24, 0x00004000);        // C 0.25
-        state.vram32(set + 0x30, 0x00002000);        // F 0.125
+    for (std::uint32_t set : {0x10000u, 0x10080u}) { // every field counts
+        state.vram32(set + 0x08, 0x00130000);        // Zst 19
+        state.vram32(set + 0x0C, 0x00008000);        // dXst 0.5
+        state.vram32(set + 0x14, 0x0000F3C0);        // dX 0.95: every fraction occurs
+        state.vram32(set + 0x24, 0x00003A40);        // C 0.23
+        state.vram32(set + 0x30, 0x00002B00);        // F 0.17
         state.vram16(set + 0x38, 0x0003);            // Pz 3
         state.vram16(set + 0x40, 0x0001);            // Cz 1
     }
     const NativeFrame reference = compose_native_frame(state.view());
-    for (std::uint32_t set : {0x10000u, 0x10080u}) {
-        state.vram16(set + 0x3A, 0xFFFF);
-        state.vram16(set + 0x42, 0xFFFF);
-        for (std::uint32_t offset = 0x60; offset < 0x80; offset += 4) {
-            state.vram32(set + offset, 0xFFFFFFFF);
+    for (std::uint8_t fill : {0xFF, 0x5A}) {
+        for (std::uint32_t set : {0x10000u, 0x10080u}) {
+            for (std::uint32_t offset : {0x3Au, 0x3Bu, 0x42u, 0x43u}) {
+                state.vram[set + offset] = fill;
+            }
+            for (std::uint32_t offset = 0x60; offset < 0x80; ++offset) {
+                state.vram[set + offset] = fill;
+            }
         }
+        state.reg(KTCTL, 0x1010); // bit 4 of each coefficient control
+        EXPECT_EQ(compose_native_frame(state.view()).pixels, reference.pixels) << int{fill};
     }
-    state.reg(KTCTL, 0x1010); // bit 4 of each coefficient control
-    EXPECT_EQ(compose_native_frame(state.view()).pixels, reference.pixels);
 }
 
 TEST(Vdp2RotationLayer, Refusals) {

@@ -30,7 +30,7 @@ WindowRectangle rectangle(const Vdp2Registers& registers, unsigned index, bool e
                           bool showInside) {
     const std::uint32_t base = kWpsx0 + kWindowStride * index;
     // Outside the doubled-width modes the X registers count half pixels.
-    const unsigned xShift = (registers[kTvmd] & 0x2) ? 0 : 1;
+    const unsigned xShift = screen_mode(registers).doubledWidth ? 0 : 1;
     return {enabled,
             showInside,
             (registers[base] & kXMask) >> xShift,

@@ -1,4 +1,5 @@
 #include "tools/aotgen/guest_image.hpp"
+#include "tools/aotgen/m68k_pages.hpp"
 #include "tools/aotgen/output.hpp"
 #include "tools/aotgen/page_plan.hpp"
 #include "tools/aotgen/sh2_pages.hpp"
@@ -10,7 +11,9 @@
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: aotgen --plan FILE --out DIR [--shards N] [--sh2 FILE@ADDRESS]...
+constexpr const char* kUsage =
+    R"(usage: aotgen --plan FILE --out DIR [--shards N] [--sh2 FILE@ADDRESS]...
+              [--m68k FILE@ADDRESS]...
 
 Translates guest code ahead of time into C++ pages, one function per 256-byte page.
 
@@ -19,6 +22,8 @@ Translates guest code ahead of time into C++ pages, one function per 256-byte pa
   --out DIR            folder for pages_<k>.cpp, page_table.cpp and manifest.txt
   --shards N           number of pages_<k>.cpp files to spread the pages over (default 1)
   --sh2 FILE@ADDRESS   SH-2 code: the file's bytes at the hexadecimal guest address
+  --m68k FILE@ADDRESS  68000 code: the file's bytes at the hexadecimal sound-CPU address; the
+                       plan's m68k pages must be consecutive
   --help               this text
 
 Cache-through addresses (bit 29 set, below 0x40000000) read the same bytes as their cached twin.
@@ -30,6 +35,7 @@ struct Arguments {
     std::string out;
     unsigned shards = 1;
     std::vector<std::pair<std::string, std::uint32_t>> sh2;
+    std::vector<std::pair<std::string, std::uint32_t>> m68k;
 };
 
 std::pair<std::string, std::uint32_t> parsePlacement(const std::string& text) {
@@ -63,6 +69,8 @@ Arguments parseArguments(int argc, char** argv) {
             arguments.shards = static_cast<unsigned>(std::stoul(value()));
         } else if (word == "--sh2") {
             arguments.sh2.push_back(parsePlacement(value()));
+        } else if (word == "--m68k") {
+            arguments.m68k.push_back(parsePlacement(value()));
         } else {
             throw std::invalid_argument("unknown argument '" + word + "'");
         }
@@ -84,12 +92,18 @@ void translate(const Arguments& arguments) {
         std::snprintf(text, sizeof text, " at 0x%x (SH-2)", address);
         translation.inputs.push_back(path + text);
     }
-    if (!plan.m68kPages.empty()) {
-        throw std::runtime_error("the page plan names 68000 pages, which this aotgen cannot "
-                                 "translate yet");
+    GuestMemory m68kMemory;
+    for (const auto& [path, address] : arguments.m68k) {
+        m68kMemory.load(path, address);
+        char text[32];
+        std::snprintf(text, sizeof text, " at 0x%x (68000)", address);
+        translation.inputs.push_back(path + text);
     }
     for (const std::uint32_t page : plan.sh2Pages) {
         translation.sh2Pages.push_back(buildSh2Page(sh2Memory, page));
+    }
+    for (const std::uint32_t page : plan.m68kPages) {
+        translation.m68kPages.push_back(buildM68kPage(m68kMemory, page));
     }
     writeTranslation(translation, arguments.out, arguments.shards);
 }

@@ -110,8 +110,8 @@ std::string renderTable(const Translation& translation) {
             out += "    " + page.functionName + ",\n";
         }
         out += "};\n} // namespace\n\nconst PageTable pageTable{pages, " +
-               hex(sound.front().pageNumber) + ", " + dec(static_cast<std::uint32_t>(sound.size())) +
-               "};\n";
+               hex(sound.front().pageNumber) + ", " +
+               dec(static_cast<std::uint32_t>(sound.size())) + "};\n";
     }
     out += "\n} // namespace velmora::aot_sound\n";
     return out;
@@ -143,12 +143,27 @@ std::string renderManifest(const Translation& translation) {
     return out;
 }
 
+// The sound dispatcher finds a page by subtracting the first page number.
+void checkConsecutive(const std::vector<PageCode>& pages) {
+    for (std::size_t i = 1; i < pages.size(); ++i) {
+        if (pages[i].pageNumber != pages[i - 1].pageNumber + 1) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "the page plan's m68k pages must be consecutive: pages %x to %x are "
+                          "missing",
+                          pages[i - 1].pageNumber + 1, pages[i].pageNumber - 1);
+            throw std::runtime_error(text);
+        }
+    }
+}
+
 } // namespace
 
 void writeTranslation(const Translation& translation, const std::string& folder, unsigned shards) {
     if (shards == 0) {
         throw std::runtime_error("--shards must be at least 1");
     }
+    checkConsecutive(translation.m68kPages);
     std::vector<std::vector<const PageCode*>> sh2(shards);
     std::vector<std::vector<const PageCode*>> m68k(shards);
     // Contiguous runs of pages per shard keep neighbouring code in one translation unit.

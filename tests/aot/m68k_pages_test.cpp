@@ -2,6 +2,7 @@
 #include "aot/m68k/registers.hpp"
 #include "tests/support/fake_bus.hpp"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <span>
 #include <stdexcept>

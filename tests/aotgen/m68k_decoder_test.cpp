@@ -192,8 +192,9 @@ TEST(M68kOutput, SoundPagesMustBeConsecutive) {
         writeTranslation(translation, "/nonexistent", 1);
         FAIL();
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(),
-                     "the page plan's m68k pages must be consecutive: pages 12 to 13 are missing");
+        EXPECT_STREQ(
+            error.what(),
+            "the page plan's m68k pages must be consecutive: it has none between 11 and 14");
     }
 }
 

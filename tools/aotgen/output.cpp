@@ -149,9 +149,9 @@ void checkConsecutive(const std::vector<PageCode>& pages) {
         if (pages[i].pageNumber != pages[i - 1].pageNumber + 1) {
             char text[160];
             std::snprintf(text, sizeof text,
-                          "the page plan's m68k pages must be consecutive: pages %x to %x are "
-                          "missing",
-                          pages[i - 1].pageNumber + 1, pages[i].pageNumber - 1);
+                          "the page plan's m68k pages must be consecutive: it has none between "
+                          "%x and %x",
+                          pages[i - 1].pageNumber, pages[i].pageNumber);
             throw std::runtime_error(text);
         }
     }

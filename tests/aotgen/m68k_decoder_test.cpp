@@ -71,9 +71,19 @@ const Allowed* allowedFor(std::uint16_t word) {
     return nullptr;
 }
 
+// The decoder's mnemonic in the disassembler's spelling: "movea.w" is "moveaw"; the disassembler
+// may add a size or branch-length letter ("ori to ccr" is "orib", "bsr" is "bsrs").
+bool sameMnemonic(const std::string& mine, const std::string& listed) {
+    std::string word = mine.substr(0, mine.find(' '));
+    std::erase(word, '.');
+    const std::string theirs = listed.substr(0, listed.find(' '));
+    return theirs == word || (theirs.size() == word.size() + 1 && theirs.rfind(word, 0) == 0 &&
+                              std::string("bwls").find(theirs.back()) != std::string::npos);
+}
+
 class M68kSweep : public ::testing::TestWithParam<std::uint16_t> {};
 
-TEST_P(M68kSweep, ValidityAndLengthMatchTheDisassembler) {
+TEST_P(M68kSweep, ValidityLengthAndMnemonicMatchTheDisassembler) {
     const std::uint16_t extension = GetParam();
     char name[64];
     std::snprintf(name, sizeof name, "/m68k_sweep_%04x.txt", extension);
@@ -89,7 +99,8 @@ TEST_P(M68kSweep, ValidityAndLengthMatchTheDisassembler) {
         ASSERT_TRUE(insn);
         const auto found = listed.find(address);
         const bool agree = found != listed.end() && found->second.valid == insn->defined &&
-                           (!insn->defined || found->second.length == insn->length);
+                           (!insn->defined || (found->second.length == insn->length &&
+                                               sameMnemonic(insn->mnemonic, found->second.text)));
         if (agree || allowedFor(static_cast<std::uint16_t>(slot)) != nullptr) {
             continue;
         }

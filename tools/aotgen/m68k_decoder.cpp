@@ -2,6 +2,8 @@
 
 #include "tools/aotgen/code_text.hpp"
 
+#include <cctype>
+
 namespace velmora::aotgen {
 namespace {
 
@@ -31,6 +33,13 @@ std::string suffix(unsigned bytes) {
 
 std::string sized(const std::string& name, unsigned bytes) {
     return "m68k::" + name + "<" + dec(bytes) + ">";
+}
+
+std::string lowerCase(std::string text) {
+    for (char& ch : text) {
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    return text;
 }
 
 std::string dataRegister(unsigned n) {
@@ -589,7 +598,7 @@ private:
         if (size == 3) {
             const char* kind = (left ? kLeft : kRight)[(op_ >> 9) & 3];
             const auto op = low(2, ea::kMemoryAlterable);
-            return op && plain(std::string(kind) + ".w",
+            return op && plain(lowerCase(kind) + ".w",
                                call(std::string("m68k::shiftMemory<m68k::Shift::") + kind + ">",
                                     {"c", "bus", op->text}));
         }
@@ -599,9 +608,10 @@ private:
         const std::string count = (op_ & 0x20) != 0
                                       ? call("m68k::shiftCount", {"c", dec(field)}, false)
                                       : dec(field == 0 ? 8 : field) + "u";
-        return plain(kind + suffix(bytes), call(std::string("m68k::shiftRegister<m68k::Shift::") +
-                                                    kind + ", " + dec(bytes) + ">",
-                                                {"c", dec(reg_), count}));
+        return plain(
+            lowerCase(kind) + suffix(bytes),
+            call(std::string("m68k::shiftRegister<m68k::Shift::") + kind + ", " + dec(bytes) + ">",
+                 {"c", dec(reg_), count}));
     }
 
     M68kWordStream stream_;

@@ -591,18 +591,20 @@ private:
     }
 
     bool shift() {
-        static constexpr const char* kLeft[] = {"Asl", "Lsl", "Roxl", "Rol"};
-        static constexpr const char* kRight[] = {"Asr", "Lsr", "Roxr", "Ror"};
-        const bool left = (op_ & 0x0100) != 0;
+        // By direction (bit 8), then type; indexing a ?: of two arrays is miscompiled by
+        // GCC 12 under UBSan.
+        static constexpr const char* kKinds[2][4] = {{"Asr", "Lsr", "Roxr", "Ror"},
+                                                     {"Asl", "Lsl", "Roxl", "Rol"}};
+        const unsigned left = (op_ >> 8) & 1;
         const unsigned size = (op_ >> 6) & 3;
         if (size == 3) {
-            const char* kind = (left ? kLeft : kRight)[(op_ >> 9) & 3];
+            const char* kind = kKinds[left][(op_ >> 9) & 3];
             const auto op = low(2, ea::kMemoryAlterable);
             return op && plain(lowerCase(kind) + ".w",
                                call(std::string("m68k::shiftMemory<m68k::Shift::") + kind + ">",
                                     {"c", "bus", op->text}));
         }
-        const char* kind = (left ? kLeft : kRight)[(op_ >> 3) & 3];
+        const char* kind = kKinds[left][(op_ >> 3) & 3];
         const unsigned bytes = sizeBytes(size);
         const unsigned field = (op_ >> 9) & 7;
         const std::string count = (op_ & 0x20) != 0

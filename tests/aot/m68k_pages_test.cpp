@@ -28,6 +28,7 @@ constexpr std::uint32_t kDivision = 0x1100, kDivisionDone = 0x1126, kLongMove = 
 constexpr std::uint32_t kDivideByD4 = 0x1128;
 constexpr std::uint32_t kChain = 0x1200, kChainDone = 0x1212;
 constexpr std::uint32_t kSites = 0x1400;
+constexpr std::uint32_t kMixed = 0x1600, kMixedDone = 0x1654;
 constexpr std::uint32_t kStack = 0x8000;
 
 class M68kPages : public ::testing::Test {
@@ -124,6 +125,29 @@ TEST_F(M68kPages, SubroutineChainAcrossPages) {
     EXPECT_EQ(loadBe32(c.registers + kOffsetPc), 0x1210u) << "the last RTS";
 }
 
+TEST_F(M68kPages, ExtendedAddCmpmFramesAndBits) {
+    runTo(kMixed, kMixedDone);
+    const std::uint64_t sum = 0x1'FFFFFFFFull + 0x2'00000001ull;
+    EXPECT_EQ(d(c, 0), static_cast<std::uint32_t>(sum));
+    EXPECT_EQ(d(c, 1), static_cast<std::uint32_t>(sum >> 32)) << "ADDX took the carry";
+    const std::string text1 = "abcx", text2 = "abdx";
+    std::uint32_t prefix = 0;
+    while (text1[prefix] == text2[prefix]) {
+        ++prefix;
+    }
+    EXPECT_EQ(d(c, 4), prefix);
+    EXPECT_EQ(a(c, 0), 0x1656u + prefix + 1) << "CMPM stepped both past the mismatch";
+    EXPECT_EQ(d(c, 6), 0x2233u) << "MOVEP read back every second byte";
+    EXPECT_EQ(bus.read(kStack - 11, 1), 0x11u);
+    EXPECT_EQ(bus.read(kStack - 5, 1), 0x44u);
+    EXPECT_EQ(a(c, 6), 0u) << "UNLK restored the frame pointer";
+    EXPECT_EQ(a(c, 7), kStack);
+    EXPECT_EQ(d(c, 3), 0xFFu) << "bit 33 of D7 (bit 1) was clear: SEQ";
+    // D7: 1 after the bit operations; * -3, negated, rotated right by one in its low byte
+    // (3 -> 0x81), then sign-extended.
+    EXPECT_EQ(d(c, 7), 0xFFFFFF81u);
+}
+
 TEST_F(M68kPages, UntranslatedSites) {
     struct Case {
         std::uint32_t address;
@@ -157,7 +181,7 @@ TEST_F(M68kPages, UntranslatedSites) {
 
 TEST_F(M68kPages, EntriesStopsAndGuards) {
     EXPECT_EQ(errorOf(kChecksum + 1), "Untranslated native entry: 4097");
-    EXPECT_EQ(errorOf(0x1600), "Untranslated native sound page: 5632");
+    EXPECT_EQ(errorOf(0x1700), "Untranslated native sound page: 5888");
     EXPECT_EQ(c.retired, 0u);
 
     // Every even address starts a unit, even inside another instruction: here the DBRA's

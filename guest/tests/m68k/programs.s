@@ -85,3 +85,45 @@ bench:
     eor.l   d0,d1
     dbra    d7,bench
     bra.s   bench
+
+| 0x1600: a 64-bit add with ADDX, a string prefix counted with CMPM, a frame with LINK, MOVEP
+| and UNLK, then bit operations, SEQ, MULS, NEG, ROR and EXT on D7.
+    .org    0x600
+mixed:
+    move.l  #0xffffffff,d0
+    moveq   #1,d1
+    moveq   #1,d2
+    moveq   #2,d3
+    add.l   d2,d0
+    addx.l  d3,d1
+    lea     text1(pc),a0
+    lea     text2(pc),a1
+    moveq   #0,d4
+1:  cmpm.b  (a0)+,(a1)+
+    bne.s   2f
+    addq.w  #1,d4
+    bra.s   1b
+2:  link    a6,#-8
+    move.l  #0x11223344,d5
+    movep.l d5,-7(a6)
+    moveq   #0,d6
+    movep.w -5(a6),d6
+    unlk    a6
+    moveq   #0,d7
+    bset    #5,d7
+    bchg    #0,d7
+    bclr    #5,d7
+    moveq   #33,d2
+    btst    d2,d7
+    seq     d3
+    muls.w  #-3,d7
+    neg.l   d7
+    ror.b   #1,d7
+    ext.w   d7
+    ext.l   d7
+mixedDone:
+    nop
+text1:
+    .ascii  "abcx"
+text2:
+    .ascii  "abdx"

@@ -171,7 +171,6 @@ TEST(Vdp1CommandList, AddressesWrapInsideVram) {
     Walk w;
     w.memory.table(0x7FFE0, Table{.ctrl = kPolygon});
     w.memory.table(0x00, Table{.ctrl = kJumpAssign | kPolygon, .link = 0xFFFF});
-    w.memory.table(0x7FFF8 & ~0x1Fu, Table{.ctrl = kPolygon});
     w.job.current = 0x7FFE0;
     w.step(2);
     EXPECT_EQ(w.drawn, (std::vector<std::uint32_t>{0x7FFE0, 0x00}));

@@ -17,7 +17,7 @@ using namespace vdp1;
 struct Sprite {
     const std::uint8_t* vram;
     std::uint8_t* framebuffer;
-    const CommandListState& state;
+    CommandListState state;
     FramebufferGeometry geometry;
     DrawMode mode;
     std::uint32_t base;
@@ -31,7 +31,8 @@ struct Sprite {
 };
 
 // The colour mode is a template argument so that each mode's texel fetch is inlined.
-template <unsigned ColourMode> void drawRows(const Sprite& s) {
+// Takes the sprite by value: framebuffer stores may alias anything reached through a reference.
+template <unsigned ColourMode> void drawRows(const Sprite s) {
     const std::uint16_t end = endCode(ColourMode);
     const std::int64_t clipX = s.state.systemClipX;
     const std::int64_t clipY = s.state.systemClipY;

@@ -1,7 +1,6 @@
 #include "video/vdp1_quad.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace velmora::vdp1 {
@@ -25,10 +24,32 @@ Crossing interpolate(const Crossing& p, const Crossing& q, double t) {
                     p.b + (q.b - p.b) * t, p.u + (q.u - p.u) * t, p.v + (q.v - p.v) * t};
 }
 
+// Coordinates and attributes stay far inside the 64-bit range, so a cast truncates toward zero.
+double truncated(double value) {
+    return static_cast<double>(static_cast<std::int64_t>(value));
+}
+
+double floorOf(double value) {
+    const double whole = truncated(value);
+    return value < whole ? whole - 1 : whole;
+}
+
+double ceilOf(double value) {
+    const double whole = truncated(value);
+    return value > whole ? whole + 1 : whole;
+}
+
 // Truncates toward zero, after taking a value within the tolerance of a whole number as whole.
 std::int32_t truncateAttribute(double value) {
-    const double whole = std::round(value);
-    return static_cast<std::int32_t>(std::fabs(value - whole) <= kTolerance ? whole : value);
+    const double whole = truncated(value);
+    const double rest = value - whole;
+    if (rest >= 1 - kTolerance) {
+        return static_cast<std::int32_t>(whole) + 1;
+    }
+    if (rest <= -(1 - kTolerance)) {
+        return static_cast<std::int32_t>(whole) - 1;
+    }
+    return static_cast<std::int32_t>(whole);
 }
 
 Vertex spanEnd(const Crossing& left, const Crossing& right, std::int32_t x, std::int32_t y,
@@ -110,8 +131,8 @@ void scanConvertQuad(const Quad& q, const SegmentContext& c) {
         }
         const Crossing& l = crossings[left];
         const Crossing& r = crossings[right];
-        const double xl = std::max(std::ceil(l.x - kTolerance), 0.0);
-        const double xr = std::min(std::floor(r.x + kTolerance), double(c.rightLimit));
+        const double xl = std::max(ceilOf(l.x - kTolerance), 0.0);
+        const double xr = std::min(floorOf(r.x + kTolerance), double(c.rightLimit));
         if (xl > xr) {
             continue;
         }

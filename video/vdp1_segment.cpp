@@ -19,14 +19,14 @@ struct Stepper {
     std::int32_t carry = 0;
     std::int32_t remainder = 0;
     std::int32_t accumulator = 0;
-    std::int32_t n = 0;
 
     Stepper() = default;
     Stepper(std::int32_t start, std::int32_t end, std::int64_t steps, std::int64_t k)
-        : value(start), n(static_cast<std::int32_t>(steps)) {
+        : value(start) {
         if (steps == 0) {
             return;
         }
+        const auto n = static_cast<std::int32_t>(steps);
         const std::int32_t delta = end - start;
         const std::int32_t magnitude = delta < 0 ? -delta : delta;
         carry = delta < 0 ? -1 : 1;
@@ -40,7 +40,8 @@ struct Stepper {
     }
 
     // Branch-free: the carries of shading and texel walks follow no pattern a predictor learns.
-    void advance() {
+    // `n` is the walk's step count, shared by all its attributes.
+    void advance(std::int32_t n) {
         accumulator += remainder;
         const std::int32_t wrap = -static_cast<std::int32_t>(accumulator >= n);
         accumulator -= n & wrap;
@@ -113,21 +114,22 @@ void walk(const Vertex& start, const Vertex& end, const SegmentContext& c, std::
     // A horizontal walk moves x by exactly one a step and keeps y.
     const std::int32_t xStep = end.x < start.x ? -1 : 1;
     std::int32_t hx = start.x + xStep * static_cast<std::int32_t>(k);
+    const auto steps = static_cast<std::int32_t>(n);
     auto advance = [&] {
         if constexpr (Horizontal) {
             hx += xStep;
         } else {
-            x.advance();
-            y.advance();
+            x.advance(steps);
+            y.advance(steps);
         }
         if constexpr (Textured) {
-            u.advance();
-            v.advance();
+            u.advance(steps);
+            v.advance(steps);
         }
         if constexpr (Gouraud) {
-            r.advance();
-            g.advance();
-            b.advance();
+            r.advance(steps);
+            g.advance(steps);
+            b.advance(steps);
         }
     };
     auto texelIndex = [&] {

@@ -175,6 +175,30 @@ TEST(Vdp1Polygon, ConvexQuadsFillTheirRows) {
     EXPECT_EQ(point.drawn(), (std::vector<Pixel>{{7, 9, 0x3333}}));
 }
 
+// Crossings that are whole numbers in exact arithmetic but come out a hair off in double precision
+// (90 * 0.7 at row 7) keep their column.
+TEST(Vdp1Polygon, WholeCrossingsKeepTheirColumn) {
+    Vdp1Memory right;
+    draw(right, quad(kPolygon, {0, 0, 90, 10, 0, 10, 0, 10}, 0x1111));
+    std::vector<Pixel> expected;
+    for (int y = 0; y <= 10; ++y) {
+        for (int x = 0; x <= 9 * y; ++x) {
+            expected.push_back({x, y, 0x1111});
+        }
+    }
+    EXPECT_EQ(right.drawn(), expected);
+
+    Vdp1Memory left;
+    draw(left, quad(kPolygon, {0, 10, 150, 10, 150, 0, 90, 0}, 0x2222));
+    expected.clear();
+    for (int y = 0; y <= 10; ++y) {
+        for (int x = 90 - 9 * y; x <= 150; ++x) {
+            expected.push_back({x, y, 0x2222});
+        }
+    }
+    EXPECT_EQ(left.drawn(), expected);
+}
+
 TEST(Vdp1Polygon, CrossedAndConcaveQuadsAreFansOfLines) {
     const std::array<int, 8> shapes[] = {
         {10, 0, 0, 0, 10, 4, 0, 4},       // bow tie: A and B swapped

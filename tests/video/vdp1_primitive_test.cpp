@@ -354,7 +354,7 @@ TEST(Vdp1Gouraud, OffsetsAreInterpolatedAndClamped) {
 TEST(Vdp1ColourCalculation, ModesOverTheFramebufferPixel) {
     struct Case {
         const char* name;
-        unsigned calculation;
+        std::uint16_t pmod;
         std::uint16_t colour;
         std::uint16_t under;
         std::uint16_t expected;
@@ -367,12 +367,13 @@ TEST(Vdp1ColourCalculation, ModesOverTheFramebufferPixel) {
         {"half-transparency", 3, 0x801F, 0x83E0, 0x81EF},
         {"half-transparency odd sums", 3, 0x0421, 0x8842, 0x8000 | 1 << 10 | 1 << 5 | 1},
         {"half-transparency without bit 15", 3, 0x801F, 0x03E0, 0x801F},
+        {"MON after replace", 0x8000, 0x1234, 0x0000, 0x9234},
+        {"MON after shadow", 0x8001, 0x1234, 0x8842, 0x8421},
     };
     for (const Case& c : cases) {
         Vdp1Memory m;
         m.setPixel(4, 4, c.under);
-        draw(m, quad(kPolygon, {4, 4, 4, 4, 4, 4, 4, 4}, c.colour,
-                     static_cast<std::uint16_t>(c.calculation)));
+        draw(m, quad(kPolygon, {4, 4, 4, 4, 4, 4, 4, 4}, c.colour, c.pmod));
         EXPECT_EQ(m.pixel(4, 4), c.expected) << c.name;
     }
     struct ByteCase {
@@ -463,34 +464,42 @@ TEST(Vdp1ScaledSprite, OneToOneDrawsWhatTheNormalSpriteDraws) {
     Vdp1Memory normal;
     Vdp1Memory scaled;
     fillMixedCharacter(normal, kWidth, 255);
+    for (std::uint32_t k = 0; k < 16; ++k) { // look-up table of mode 1 at CMDCOLR 0x4000
+        normal.word(0x20000 + 2 * k, static_cast<std::uint16_t>(0x8000 | k * 0x421));
+    }
     scaled.vram = normal.vram;
     int compared = 0;
-    for (int height = 1; height <= 255; ++height) {
-        for (std::uint16_t flip : {std::uint16_t{0x00}, std::uint16_t{0x30}}) {
-            for (std::uint16_t code : {kScaled, kDistorted}) {
-                if ((flip != 0 || code != kScaled) && height % 5 != 0) {
-                    continue;
+    for (unsigned colourMode = 0; colourMode < 6; ++colourMode) {
+        for (int height = 1; height <= 255; ++height) {
+            for (std::uint16_t flip : {0x00, 0x10, 0x20, 0x30}) {
+                for (std::uint16_t code : {kScaled, kDistorted}) {
+                    const bool everyHeight = colourMode == 4 && flip == 0 && code == kScaled;
+                    if (!everyHeight && height % 7 != 0) {
+                        continue;
+                    }
+                    const int right = kX + kWidth - 1;
+                    const int bottom = height - 1;
+                    const Table sprite{.ctrl = flip,
+                                       .pmod = mode(colourMode),
+                                       .colr = 0x4000,
+                                       .srca = kSrca,
+                                       .size = size(kWidth, height),
+                                       .xa = coord(kX),
+                                       .ya = 0};
+                    Table other = quad(static_cast<std::uint16_t>(flip | code),
+                                       {kX, 0, right, 0, right, bottom, kX, bottom}, 0x4000,
+                                       mode(colourMode));
+                    other.srca = kSrca;
+                    other.size = size(kWidth, height);
+                    normal.framebuffer.assign(normal.framebuffer.size(), Vdp1Memory::kSentinelByte);
+                    scaled.framebuffer.assign(scaled.framebuffer.size(), Vdp1Memory::kSentinelByte);
+                    draw(normal, sprite);
+                    draw(scaled, other);
+                    ASSERT_EQ(scaled.framebuffer, normal.framebuffer)
+                        << "mode " << colourMode << " height " << height << " code " << code
+                        << " flip " << flip;
+                    ++compared;
                 }
-                const int right = kX + kWidth - 1;
-                const int bottom = height - 1;
-                const Table sprite{.ctrl = flip,
-                                   .pmod = mode(4),
-                                   .colr = 0x4000,
-                                   .srca = kSrca,
-                                   .size = size(kWidth, height),
-                                   .xa = coord(kX),
-                                   .ya = 0};
-                Table other = quad(static_cast<std::uint16_t>(flip | code),
-                                   {kX, 0, right, 0, right, bottom, kX, bottom}, 0x4000, mode(4));
-                other.srca = kSrca;
-                other.size = size(kWidth, height);
-                normal.framebuffer.assign(normal.framebuffer.size(), Vdp1Memory::kSentinelByte);
-                scaled.framebuffer.assign(scaled.framebuffer.size(), Vdp1Memory::kSentinelByte);
-                draw(normal, sprite);
-                draw(scaled, other);
-                ASSERT_EQ(scaled.framebuffer, normal.framebuffer)
-                    << "height " << height << " code " << code << " flip " << flip;
-                ++compared;
             }
         }
     }
@@ -600,8 +609,7 @@ TEST(Vdp1Primitive, RefusedCommandsInOrderAndNothingDrawn) {
             } else if (k == 1) {
                 draw_vdp1_primitive(m.vram, 0, s, shortFramebuffer, false, 0);
             } else {
-                m.table(0x7FFE8, Table{.ctrl = 0x3});
-                draw_vdp1_primitive(m.vram, 0x7FFE8, s, m.framebuffer, false, 0);
+                draw_vdp1_primitive(m.vram, 0x7FFE1, s, m.framebuffer, false, 0);
             }
             ADD_FAILURE() << k;
         } catch (const std::invalid_argument& error) {

@@ -91,6 +91,8 @@ void walk(const Vertex& start, const Vertex& end, const SegmentContext& c, std::
     const bool perPointTests = mode.userClip || mode.mesh;
     const std::uint16_t terminator = endCode(ColourMode);
     const std::int32_t rowY = start.y;
+    const std::uint32_t rowOffset = Horizontal ? geometry.offset(0, rowY) : 0;
+    const std::uint32_t pixelBytes = geometry.eightBit ? 1 : 2;
     const std::int64_t visibleFirst = visible.first;
     const std::int64_t visibleLast = visible.last;
 
@@ -172,7 +174,9 @@ void walk(const Vertex& start, const Vertex& end, const SegmentContext& c, std::
         if (!drawable) {
             continue;
         }
-        const std::uint32_t offset = geometry.offset(px, py);
+        const std::uint32_t offset = Horizontal
+                                         ? rowOffset + static_cast<std::uint32_t>(px) * pixelBytes
+                                         : geometry.offset(px, py);
         if constexpr (Gouraud) {
             colour = applyGouraud(colour, r.value, g.value, b.value);
         }

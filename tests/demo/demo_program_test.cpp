@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
-#include <map>
-#include <optional>
+#include <iterator>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The demo board program (guest/demo) run piece by piece through its own pages, against a bus
@@ -91,15 +91,14 @@ public:
 
     void load(std::uint32_t address, std::span<const std::uint8_t> data) {
         for (std::size_t i = 0; i < data.size(); ++i) {
-            memory[address + static_cast<std::uint32_t>(i)] = data[i];
+            byte(address + static_cast<std::uint32_t>(i)) = data[i];
         }
     }
 
     std::uint64_t read(std::uint32_t address, std::uint32_t width) override {
         std::uint64_t value = 0;
         for (std::uint32_t i = 0; i < width; ++i) {
-            const auto byte = memory.find(address + i);
-            value = value << 8 | (byte == memory.end() ? 0 : byte->second);
+            value = value << 8 | byte(address + i);
         }
         return value;
     }
@@ -107,7 +106,7 @@ public:
     void write(std::uint32_t address, std::uint32_t width, std::uint64_t value) override {
         writes.push_back({address, width, value, writer->pc});
         for (std::uint32_t i = 0; i < width; ++i) {
-            memory[address + i] = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
+            byte(address + i) = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
         }
         if ((address & 0xFF000000u) == kSinit && width >= 2) {
             writer->stopFlag = 1;
@@ -127,9 +126,21 @@ public:
         return found;
     }
 
-    std::map<std::uint32_t, std::uint8_t> memory;
     std::vector<Write> writes;
     Context* writer = nullptr;
+
+private:
+    static constexpr std::uint32_t kPageBits = 12;
+
+    std::uint8_t& byte(std::uint32_t address) {
+        auto& page = pages_[address >> kPageBits];
+        if (page.empty()) {
+            page.resize(std::size_t{1} << kPageBits);
+        }
+        return page[address & ((1u << kPageBits) - 1)];
+    }
+
+    std::unordered_map<std::uint32_t, std::vector<std::uint8_t>> pages_;
 };
 
 class DemoProgram : public ::testing::Test {

@@ -36,6 +36,7 @@ constexpr std::uint32_t kHandOff = 0x0605EE00u;
 constexpr std::uint32_t kSlaveEntry = 0x06062B00u;
 constexpr std::uint32_t kSlaveWait = 0x06062B0Eu;
 constexpr std::uint32_t kMasterStart = 0x06064E80u;
+constexpr std::uint32_t kStartSlave = 0x06064ED2u;
 constexpr std::uint32_t kMovePlayer = 0x06064F0Cu;
 constexpr std::uint32_t kEnableVblank = 0x06064F80u;
 constexpr std::uint32_t kVblankIn = 0x06064F9Au;
@@ -63,6 +64,9 @@ constexpr std::uint32_t kScuIst = 0x05FE00A4u;
 constexpr std::uint32_t kSinit = 0x01000000u;
 constexpr std::uint32_t kSlaveFtcsr = 0xFFFFFE11u;
 constexpr std::uint32_t kIoPlayer1 = 0x00400001u;
+constexpr std::uint32_t kSmpcComreg = 0x0010001Fu;
+constexpr std::uint32_t kSmpcSf = 0x00100063u;
+constexpr std::uint32_t kSlaveEntryVector = 0x06000250u;
 constexpr std::uint32_t kPdr2 = 0x00100077u;
 constexpr std::uint32_t kScuDma0 = 0x05FE0000u;
 constexpr std::uint32_t kSoundRam = 0x05A00000u;
@@ -78,8 +82,8 @@ std::uint32_t be32(std::span<const std::uint8_t> bytes, std::size_t offset) {
 }
 
 // Every address is memory, zero until written; the program's bytes are loaded at their place.
-// Writes are logged with the pc of the unit that made them, and a SINIT write stops its
-// writer, as the board does.
+// Writes are logged with the pc of the unit that made them. As on the board, a SINIT write
+// stops its writer and a system-manager command completes at once (SF back to 0).
 class MemoryBus : public DataBus {
 public:
     struct Write {
@@ -110,6 +114,9 @@ public:
         }
         if ((address & 0xFF000000u) == kSinit && width >= 2) {
             writer->stopFlag = 1;
+        }
+        if (address == kSmpcComreg) {
+            byte(kSmpcSf) = 0;
         }
     }
 
@@ -202,6 +209,18 @@ TEST_F(DemoProgram, SoundDriverPassesTheReleaseChecks) {
     const std::uint32_t timerVector = be32(driver, 0x60 + 4 * 5);
     EXPECT_GE(timerVector, 0x1000u);
     EXPECT_LT(timerVector, 0x5E00u) << "the level-5 handler lies in the translated pages";
+}
+
+TEST_F(DemoProgram, SlaveStartNamesTheEntryThenSendsSlaveOn) {
+    bus.write(kSlaveReady, 4, 1);
+    bus.writes.clear();
+    call(kStartSlave);
+    using W = MemoryBus::Write;
+    ASSERT_EQ(bus.writes.size(), 3u);
+    EXPECT_EQ(bus.writes[0].address, kSlaveEntryVector);
+    EXPECT_EQ(bus.writes[0].value, kSlaveEntry);
+    EXPECT_EQ(bus.writes[1], (W{kSmpcSf, 1, 1, bus.writes[1].pc}));
+    EXPECT_EQ(bus.writes[2], (W{kSmpcComreg, 1, 0x02, bus.writes[2].pc}));
 }
 
 TEST_F(DemoProgram, SoundStartMovesTheDriverByDmaBetweenHoldAndRelease) {

@@ -73,6 +73,7 @@ NativeSession::NativeSession(const std::string& eprom, const std::string& bios,
     for (FreeRunningTimer& timer : frt) {
         timer.epoch = now;
     }
+    rasterClock.configure(0, clock28(workRam->bytes), now);
 }
 
 NativeSession::~NativeSession() = default;

@@ -7,13 +7,16 @@
 #include "boot/native_platform.hpp"
 #include "boot/onchip_types.hpp"
 #include "boot/work_ram.hpp"
+#include "video/native_frame.hpp"
 #include "video/native_video_view.hpp"
+#include "video/raster_clock.hpp"
 
 #include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -139,10 +142,35 @@ private:
     std::vector<std::uint8_t> soundRam;
     std::vector<std::uint8_t> backupRam;
 
-    // Video.
+    // Video polling and VDP1 frame control.
+public:
+    // Advances VDP1 drawing, raises the raster events crossed since the previous poll and
+    // publishes the state once when a frame boundary was crossed. Returns the sample taken
+    // before those events ran.
+    RasterSample pollVideo();
+    // The current video state as a picture; the host time it takes is kept out of guest time.
+    NativeFrame composeFrame();
+
+private:
+    // The VDP2 counter registers (TVMD, EXTEN, TVSTAT, HCNT, VCNT) after a poll.
+    std::uint16_t readVideoWord(std::uint32_t address);
+    std::uint8_t readVdp1Register(std::uint32_t address);
+    void writeVdp1Register(std::uint32_t address, std::uint8_t value);
+    std::uint8_t readVdp2Register(std::uint32_t address);
+    void writeVdp2Register(std::uint32_t address, std::uint8_t value);
+    void writeTvmd(std::uint16_t value);
+    void frameBoundary();
+    void eraseFramebuffer(std::span<std::uint8_t> framebuffer);
+    void submitControlDraw();
+    std::span<std::uint8_t> drawFramebuffer();
+    NativeVideoView videoView() const;
+    // An SCU interrupt source with its DMA start factor; recorded until the SCU wiring takes them.
+    void raiseScuSource(std::uint32_t source, std::uint32_t factor);
+
     std::vector<std::uint8_t> displayFramebuffer;
     std::array<std::uint8_t, NativeVideoView::kVdp1RegisterBytes> vdp1Registers{};
     std::array<std::uint8_t, NativeVideoView::kVdp2RegisterBytes> vdp2Registers{};
+    NativeRasterClock rasterClock;
     bool framebufferChangeRequested = false;
     bool eraseRequested = false;
     std::uint64_t lastRasterDots = 0;
@@ -154,6 +182,12 @@ private:
     std::uint16_t edsr = 0;
     std::uint16_t lopr = 0;
     bool externalLatchFlag = false;
+    struct ScuEvent {
+        std::uint32_t source = 0;
+        std::uint32_t factor = 0;
+        bool operator==(const ScuEvent&) const = default;
+    };
+    std::vector<ScuEvent> scuEvents;
 
     // Sound CPU.
     bool soundCpuHeld = true;

@@ -1,4 +1,4 @@
-# velmora_add_profile(NAME PLAN <page plan> SH2 <guest names> [SHARDS n]
+# velmora_add_profile(NAME PLAN <page plan> [SH2 <guest names>] [M68K <guest names>] [SHARDS n]
 #                     [IMAGES <eprom> <bios> <cart> <resident> [LEGACY_RESIDENT <file>]
 #                      [IMAGE_DEPENDS <targets>]])
 # Translates assembled guest programs (velmora_assemble_guest) into pages with aotgen and makes
@@ -6,7 +6,7 @@
 # With IMAGES the pages come from a game's image set, and the profile also defines the
 # constants of boot/profile_constants.hpp (digests, angle routine, sound driver tag).
 function(velmora_add_profile name)
-    cmake_parse_arguments(P "" "PLAN;SHARDS;LEGACY_RESIDENT" "SH2;IMAGES;IMAGE_DEPENDS" ${ARGN})
+    cmake_parse_arguments(P "" "PLAN;SHARDS;LEGACY_RESIDENT" "SH2;M68K;IMAGES;IMAGE_DEPENDS" ${ARGN})
     if(NOT P_SHARDS)
         set(P_SHARDS 1)
     endif()
@@ -14,15 +14,18 @@ function(velmora_add_profile name)
     set(out ${CMAKE_CURRENT_BINARY_DIR}/profile_${name})
     set(arguments --plan ${plan} --out ${out} --shards ${P_SHARDS})
     set(depends ${plan})
-    foreach(guest ${P_SH2})
-        get_property(path GLOBAL PROPERTY velmora_guest_${guest}_path)
-        get_property(load GLOBAL PROPERTY velmora_guest_${guest}_load)
-        if(NOT path)
-            message(FATAL_ERROR "velmora_add_profile: no guest program '${guest}'")
-        endif()
-        string(REGEX REPLACE "^0[xX]" "" load ${load})
-        list(APPEND arguments --sh2 ${path}@${load})
-        list(APPEND depends ${path} guest_${guest})
+    foreach(cpu SH2 M68K)
+        string(TOLOWER ${cpu} option)
+        foreach(guest ${P_${cpu}})
+            get_property(path GLOBAL PROPERTY velmora_guest_${guest}_path)
+            get_property(load GLOBAL PROPERTY velmora_guest_${guest}_load)
+            if(NOT path)
+                message(FATAL_ERROR "velmora_add_profile: no guest program '${guest}'")
+            endif()
+            string(REGEX REPLACE "^0[xX]" "" load ${load})
+            list(APPEND arguments --${option} ${path}@${load})
+            list(APPEND depends ${path} guest_${guest})
+        endforeach()
     endforeach()
     set(sources ${out}/page_table.cpp)
     if(P_IMAGES)

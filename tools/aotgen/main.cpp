@@ -1,4 +1,5 @@
 #include "tools/aotgen/guest_image.hpp"
+#include "tools/aotgen/m68k_pages.hpp"
 #include "tools/aotgen/output.hpp"
 #include "tools/aotgen/page_plan.hpp"
 #include "tools/aotgen/profile_images.hpp"
@@ -15,6 +16,7 @@ namespace {
 constexpr const char* kUsage =
     R"(usage: aotgen --plan FILE --out DIR [--shards N] [--sh2 FILE@ADDRESS]...
               [--images EPROM BIOS CART RESIDENT [--legacy-resident FILE]]
+              [--m68k FILE@ADDRESS]...
 
 Translates guest code ahead of time into C++ pages, one function per 256-byte page.
 
@@ -31,6 +33,8 @@ Translates guest code ahead of time into C++ pages, one function per 256-byte pa
                        driver's tag; where the driver was found is reported on standard output
   --legacy-resident FILE
                        with --images: the other resident form (1 MiB or 16 KiB), digest only
+  --m68k FILE@ADDRESS  68000 code: the file's bytes at the hexadecimal sound-CPU address; the
+                       plan's m68k pages must be consecutive
   --help               this text
 
 Cache-through addresses (bit 29 set, below 0x40000000) read the same bytes as their cached twin.
@@ -43,6 +47,7 @@ struct Arguments {
     unsigned shards = 1;
     std::vector<std::pair<std::string, std::uint32_t>> sh2;
     std::optional<velmora::aotgen::ImageSet> images;
+    std::vector<std::pair<std::string, std::uint32_t>> m68k;
 };
 
 std::pair<std::string, std::uint32_t> parsePlacement(const std::string& text) {
@@ -85,6 +90,8 @@ Arguments parseArguments(int argc, char** argv) {
             }
         } else if (word == "--legacy-resident") {
             legacyResident = value();
+        } else if (word == "--m68k") {
+            arguments.m68k.push_back(parsePlacement(value()));
         } else {
             throw std::invalid_argument("unknown argument '" + word + "'");
         }
@@ -112,17 +119,23 @@ void translate(const Arguments& arguments) {
         std::snprintf(text, sizeof text, " at 0x%x (SH-2)", address);
         translation.inputs.push_back(path + text);
     }
+    GuestMemory m68kMemory;
     std::optional<ProfileConstants> constants;
     if (arguments.images) {
-        constants = readImageSet(*arguments.images, sh2Memory);
+        constants = readImageSet(*arguments.images, sh2Memory, m68kMemory);
         translation.inputs.push_back("image set of " + arguments.images->eprom);
     }
-    if (!plan.m68kPages.empty()) {
-        throw std::runtime_error("the page plan names 68000 pages, which this aotgen cannot "
-                                 "translate yet");
+    for (const auto& [path, address] : arguments.m68k) {
+        m68kMemory.load(path, address);
+        char text[32];
+        std::snprintf(text, sizeof text, " at 0x%x (68000)", address);
+        translation.inputs.push_back(path + text);
     }
     for (const std::uint32_t page : plan.sh2Pages) {
         translation.sh2Pages.push_back(buildSh2Page(sh2Memory, page));
+    }
+    for (const std::uint32_t page : plan.m68kPages) {
+        translation.m68kPages.push_back(buildM68kPage(m68kMemory, page));
     }
     writeTranslation(translation, arguments.out, arguments.shards);
     if (constants) {

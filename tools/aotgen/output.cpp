@@ -147,12 +147,27 @@ std::string renderManifest(const Translation& translation) {
     return out;
 }
 
+// The sound dispatcher finds a page by subtracting the first page number.
+void checkConsecutive(const std::vector<PageCode>& pages) {
+    for (std::size_t i = 1; i < pages.size(); ++i) {
+        if (pages[i].pageNumber != pages[i - 1].pageNumber + 1) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "the page plan's m68k pages must be consecutive: it has none between "
+                          "%x and %x",
+                          pages[i - 1].pageNumber, pages[i].pageNumber);
+            throw std::runtime_error(text);
+        }
+    }
+}
+
 } // namespace
 
 void writeTranslation(const Translation& translation, const std::string& folder, unsigned shards) {
     if (shards == 0) {
         throw std::runtime_error("--shards must be at least 1");
     }
+    checkConsecutive(translation.m68kPages);
     std::vector<std::vector<const PageCode*>> sh2(shards);
     std::vector<std::vector<const PageCode*>> m68k(shards);
     // Contiguous runs of pages per shard keep neighbouring code in one translation unit.

@@ -3,6 +3,7 @@
 #include "boot/sha1.hpp"
 #include "tools/aotgen/code_text.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -33,6 +34,7 @@ constexpr std::uint32_t kAngleRoutine = 0x060583E0;
 constexpr std::uint32_t kDriverStack = 0x0000A000;
 constexpr std::uint32_t kDriverEntry = 0x00001000;
 constexpr std::size_t kDriverTagOffset = 0x5D6C;
+constexpr std::size_t kDriverBytes = 0x5E00; // sound RAM 0 to the end of the last 68000 page
 
 Bytes readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -74,7 +76,7 @@ std::optional<std::size_t> findDriver(const Bytes& bytes) {
 }
 
 void findSoundDriver(const ImageSet& images, const Bytes& eprom, const Bytes& cartridge,
-                     ProfileConstants& constants) {
+                     ProfileConstants& constants, GuestMemory& m68kMemory) {
     for (const auto& [name, path, bytes] :
          {std::tuple{"EPROM", &images.eprom, &eprom},
           std::tuple{"cartridge", &images.cartridge, &cartridge}}) {
@@ -83,6 +85,9 @@ void findSoundDriver(const ImageSet& images, const Bytes& eprom, const Bytes& ca
             char text[96];
             std::snprintf(text, sizeof text, "%s offset 0x%zx", name, *offset);
             constants.soundDriverLocation = std::string(text) + " (" + *path + ")";
+            const std::size_t end = std::min(bytes->size(), *offset + kDriverBytes);
+            m68kMemory.place(constants.soundDriverLocation, 0,
+                             Bytes(bytes->begin() + *offset, bytes->begin() + end));
             return;
         }
     }
@@ -114,7 +119,8 @@ void readResident(const std::string& path, ProfileConstants& constants, GuestMem
 
 } // namespace
 
-ProfileConstants readImageSet(const ImageSet& images, GuestMemory& sh2Memory) {
+ProfileConstants readImageSet(const ImageSet& images, GuestMemory& sh2Memory,
+                              GuestMemory& m68kMemory) {
     ProfileConstants constants;
 
     Bytes bios = readSized(images.bios, kBiosSize);
@@ -136,7 +142,7 @@ ProfileConstants readImageSet(const ImageSet& images, GuestMemory& sh2Memory) {
     for (std::size_t i = 0; i < constants.angleRoutineSignature.size(); ++i) {
         constants.angleRoutineSignature[i] = be32(eprom, angle + 4 + 4 * i);
     }
-    findSoundDriver(images, eprom, cartridge, constants);
+    findSoundDriver(images, eprom, cartridge, constants, m68kMemory);
     sh2Memory.place(
         images.eprom + " (game program)", kWorkRamBase + kProgramOffset,
         Bytes(eprom.begin() + kProgramOffset, eprom.begin() + kProgramOffset + kProgramLength));

@@ -32,8 +32,10 @@ struct ProfileConstants {
 
 // Checks the sizes, digests the files as stored and places the code where the session puts it:
 // the boot ROM (unswapped) at 0, the resident firmware at 0x06000000 and the game program at
-// 0x06004000. Finds the sound driver by its 68000 reset vectors and tag.
-ProfileConstants readImageSet(const ImageSet& images, GuestMemory& sh2Memory);
+// 0x06004000. Finds the sound driver by its 68000 reset vectors and tag and places it at sound
+// RAM address 0, where the driver's copy runs.
+ProfileConstants readImageSet(const ImageSet& images, GuestMemory& sh2Memory,
+                              GuestMemory& m68kMemory);
 
 // The profile_constants.cpp that defines boot/profile_constants.hpp.
 std::string renderProfileConstants(const ProfileConstants& constants, const ImageSet& images);

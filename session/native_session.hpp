@@ -10,6 +10,7 @@
 #include "video/native_frame.hpp"
 #include "video/native_video_view.hpp"
 #include "video/raster_clock.hpp"
+#include "video/vdp1_command_list.hpp"
 
 #include <array>
 #include <cstdint>
@@ -162,6 +163,7 @@ private:
     void frameBoundary();
     void eraseFramebuffer(std::span<std::uint8_t> framebuffer);
     void submitControlDraw();
+    void pollGpu();
     std::span<std::uint8_t> drawFramebuffer();
     NativeVideoView videoView() const;
     // An SCU interrupt source with its DMA start factor; recorded until the SCU wiring takes them.
@@ -182,6 +184,8 @@ private:
     std::uint16_t edsr = 0;
     std::uint16_t lopr = 0;
     bool externalLatchFlag = false;
+    NativeVdp1Job vdp1Job;
+    CommandListState publishedCommandState;
     struct ScuEvent {
         std::uint32_t source = 0;
         std::uint32_t factor = 0;

@@ -85,6 +85,12 @@ void NativeSession::submitControlDraw() {
         throw std::runtime_error("VDP1 rotated/reserved framebuffer mode pending");
     }
     edsr &= static_cast<std::uint16_t>(~kEdsrCurrentEnded);
+    lopr = vdp1Job.state.lastCommand;
+    // Coordinates, clipping and the last command carry over; an unfinished list is abandoned.
+    vdp1Job.current = 0;
+    vdp1Job.returnAddress = NativeVdp1Job::kNoReturnAddress;
+    vdp1Job.state.commandsProcessed = 0;
+    vdp1Job.running = true;
     drawStartNs = guestClock();
     drawUnitsConsumed = 0;
 }

@@ -26,6 +26,7 @@ bool crossed(std::uint64_t start, std::uint64_t after, std::uint64_t upTo) {
 
 RasterSample NativeSession::pollVideo() {
     const std::uint64_t framesBefore = sourceVideoFrames;
+    pollGpu();
 
     const std::uint16_t tvmd =
         static_cast<std::uint16_t>(vdp2Registers[kTvmd] << 8 | vdp2Registers[kTvmd + 1]);

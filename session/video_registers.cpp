@@ -16,6 +16,7 @@ constexpr std::uint32_t kVdp2Window = 0x05F80000;
 // VDP1 status registers, read only.
 constexpr std::uint32_t kEdsr = 0x10;
 constexpr std::uint32_t kLopr = 0x12;
+constexpr std::uint32_t kCopr = 0x14;
 constexpr std::uint32_t kModr = 0x16;
 constexpr std::uint16_t kModrVersion = 0x1000;
 
@@ -82,6 +83,8 @@ std::uint8_t NativeSession::readVdp1Register(std::uint32_t address) {
         return byteOf(edsr, address);
     case kLopr:
         return byteOf(lopr, address);
+    case kCopr:
+        return byteOf(publishedCommandState.lastCommand, address);
     case kModr:
         return byteOf(modeStatus(word(vdp1Registers, kTvmr), word(vdp1Registers, kFbcr),
                                  word(vdp1Registers, kPtmr)),

@@ -2,6 +2,10 @@
 
 #include "session/native_session.hpp"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 // The one way tests reach the session's internals; production code never uses it.
 namespace velmora {
 
@@ -21,6 +25,27 @@ struct NativeSessionTestAccess {
     static std::uint64_t frtEpoch(NativeSession& s, int cpu) { return s.frt[cpu].epoch; }
     static std::uint64_t guestTime(NativeSession& s) { return s.guestClock(); }
     static std::uint64_t excludedHostTime(NativeSession& s) { return s.excludedHostTime; }
+
+    // Video polling and VDP1 frame control.
+    static std::vector<std::uint8_t>& displayFramebuffer(NativeSession& s) {
+        return s.displayFramebuffer;
+    }
+    // The (source, start factor) pairs raised so far, taken out of the session.
+    static std::vector<std::pair<std::uint32_t, std::uint32_t>> takeScuEvents(NativeSession& s) {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> events;
+        for (const auto& event : s.scuEvents) {
+            events.emplace_back(event.source, event.factor);
+        }
+        s.scuEvents.clear();
+        return events;
+    }
+    static void frameBoundary(NativeSession& s) { s.frameBoundary(); }
+    static bool& framebufferChangeRequested(NativeSession& s) {
+        return s.framebufferChangeRequested;
+    }
+    static bool& eraseRequested(NativeSession& s) { return s.eraseRequested; }
+    static const NativeVdp1Job& vdp1Job(NativeSession& s) { return s.vdp1Job; }
+    static const NativeRasterClock& rasterClock(NativeSession& s) { return s.rasterClock; }
 };
 
 } // namespace velmora

@@ -4,14 +4,16 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
 // The board images of this build; VELMORA_BOARD_DIR is their folder.
-std::unique_ptr<velmora::NativeSession> boardSession() {
+std::unique_ptr<velmora::NativeSession> boardSession(velmora::NativeSession::Clock hostClock = {}) {
     const std::string dir = VELMORA_BOARD_DIR "/";
     return std::make_unique<velmora::NativeSession>(dir + "eprom.bin", dir + "bios.bin",
-                                                    dir + "cartridge.bin", dir + "resident.bin");
+                                                    dir + "cartridge.bin", dir + "resident.bin",
+                                                    std::move(hostClock));
 }
 
 constexpr std::uint32_t kData = 0x06010000;
@@ -54,6 +56,17 @@ void verifySource(benchmark::State& state) {
     }
 }
 BENCHMARK(verifySource)->Arg(0)->Arg(1);
+
+// The video poll of every scheduler pass when no raster event falls due: guest time stands
+// still, with no list running.
+void pollVideoWithoutEvent(benchmark::State& state) {
+    auto session = boardSession([] { return std::uint64_t{5'000'000}; });
+    session->pollVideo(); // the first poll only resynchronises
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(session->pollVideo());
+    }
+}
+BENCHMARK(pollVideoWithoutEvent);
 
 } // namespace
 

@@ -189,7 +189,6 @@ private:
     struct ScuEvent {
         std::uint32_t source = 0;
         std::uint32_t factor = 0;
-        bool operator==(const ScuEvent&) const = default;
     };
     std::vector<ScuEvent> scuEvents;
 

@@ -1,3 +1,4 @@
+#include "aot/big_endian.hpp"
 #include "session/native_session.hpp"
 #include "video/compose_frame.hpp"
 
@@ -28,8 +29,7 @@ RasterSample NativeSession::pollVideo() {
     const std::uint64_t framesBefore = sourceVideoFrames;
     pollGpu();
 
-    const std::uint16_t tvmd =
-        static_cast<std::uint16_t>(vdp2Registers[kTvmd] << 8 | vdp2Registers[kTvmd + 1]);
+    const std::uint16_t tvmd = loadBe16(&vdp2Registers[kTvmd]);
     const std::uint64_t generation =
         rasterClock.configure(tvmd, clock28(workRam->bytes), guestClock());
     const RasterSample sample = rasterClock.sample(guestClock());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -231,6 +232,18 @@ TEST(VideoRegisters, WritesOfTheVdp2Window) {
     }
     EXPECT_EQ(rig.session->read(0x05F80000, 2), 0x8010u) << "a refused mode is not stored";
     EXPECT_EQ(rig.raster().generation(), generation);
+}
+
+TEST(VideoComposition, ComposesTheCurrentStateOutsideGuestTime) {
+    // A host clock that moves on every reading, so that composition takes time.
+    auto ticks = std::make_shared<std::uint64_t>(0);
+    NativeSession session(test::kEprom, test::kBios, test::kCartridge, test::kResident,
+                          [ticks] { return *ticks += 1000; });
+    const NativeFrame frame = session.composeFrame();
+    EXPECT_EQ(frame.width, 320u);
+    EXPECT_EQ(frame.height, 224u);
+    EXPECT_GT(session.hostCost[0], 0u);
+    EXPECT_EQ(Access::excludedHostTime(session), session.hostCost[0]) << "guest time stood still";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "session/native_session.hpp"
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 namespace velmora {
@@ -15,13 +16,10 @@ constexpr std::uint32_t kMaxWidth = 8;
 constexpr std::uint64_t kAddressSpaceEnd = 0x100000000;
 
 constexpr std::uint32_t kReservedPlatformWord = 0x057FFFFC;
-constexpr std::uint32_t kScuRegisters = 0x05FE0000;
-constexpr std::uint32_t kScuRegistersLast = 0x05FE00BF;
 
 constexpr const char* kInvalidTransfer = "Invalid native data transfer";
 constexpr const char* kReadPending = "Native data read service pending";
 constexpr const char* kWritePending = "Native data write service pending";
-constexpr const char* kScuPending = "SCU operation outside translated reset pending";
 constexpr const char* kDmaRangePending = "DMA destination/source device or range pending";
 
 void checkTransfer(std::uint32_t address, std::uint32_t width) {
@@ -111,8 +109,12 @@ std::uint64_t NativeSession::read(std::uint32_t address, std::uint32_t width) {
 
 std::uint64_t NativeSession::decodeRead(std::uint32_t address, std::uint32_t width) {
     checkTransfer(address, width);
-    if (const std::uint8_t* p = directBlock(canonicalAddress(address), width)) {
+    const std::uint32_t folded = canonicalAddress(address);
+    if (const std::uint8_t* p = directBlock(folded, width)) {
         return loadBig(p, width);
+    }
+    if (const std::optional<std::uint64_t> value = readDevice(folded, width)) {
+        return *value;
     }
     std::uint64_t value = 0;
     for (std::uint32_t i = 0; i < width; ++i) {
@@ -146,8 +148,8 @@ void NativeSession::decodeWrite(std::uint32_t address, std::uint32_t width, std:
         platform.reserved16 = static_cast<std::uint16_t>(value);
         return;
     }
-    if (folded >= kScuRegisters && folded <= kScuRegistersLast) {
-        throw std::runtime_error(at(kScuPending, address));
+    if (writeDevice(address, folded, width, value)) {
+        return;
     }
     for (std::uint32_t i = 0; i < width; ++i) {
         writeByte(address + i, static_cast<std::uint8_t>(value >> (8 * (width - 1 - i))));
@@ -169,6 +171,9 @@ std::uint8_t NativeSession::readByte(std::uint32_t address) {
     if (const std::uint8_t* p = directBlock(a, 1)) {
         return *p;
     }
+    if (const std::optional<std::uint8_t> value = readDeviceByte(address, a)) {
+        return *value;
+    }
     throw std::runtime_error(at(kReadPending, address));
 }
 
@@ -182,6 +187,9 @@ void NativeSession::writeByte(std::uint32_t address, std::uint8_t value) {
     }
     if (std::uint8_t* p = directBlock(a, 1)) {
         *p = value;
+        return;
+    }
+    if (writeDeviceByte(address, a, value)) {
         return;
     }
     throw std::runtime_error(at(kWritePending, address));

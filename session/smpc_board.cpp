@@ -4,15 +4,16 @@
 
 namespace velmora {
 
-// The slave start belongs to the scheduler (NativeSession::startSlave) and is joined here with it.
+// Command 0x02 completes here; starting the slave is the scheduler's NativeSession::startSlave,
+// called from this function once the scheduler is part of the session.
 void NativeSession::SmpcSide::startSlave() {}
 
 void NativeSession::SmpcSide::sendSystemCommand(std::uint8_t command) {
     session_.platform.sendSystemCommand(command);
 }
 
-// Port 2's bit 4 holds the sound CPU; the sound port (NativeSession::resetSoundPort) belongs to
-// the sound CPU's side of the session and is joined here with it.
+// Port 2's bit 4 holds or releases the sound CPU: NativeSession::resetSoundPort of the sound
+// CPU's side of the session, called from this function once that side is part of the session.
 void NativeSession::SmpcSide::resetSoundPort(std::uint8_t) {}
 
 void NativeSession::SmpcSide::postScu(std::uint32_t source) {

@@ -67,6 +67,48 @@ void pollVideoWithoutEvent(benchmark::State& state) {
     }
 }
 BENCHMARK(pollVideoWithoutEvent);
+constexpr std::uint32_t kDmaBytes = 0x10000;
+
+// SCU DMA channel 0, direct and immediate, started by its DxEN write through the map as the
+// guest starts it.
+void scuDma(benchmark::State& state, std::uint32_t source, std::uint32_t destination) {
+    auto session = boardSession();
+    constexpr std::uint32_t kChannel0 = 0x05FE0000;
+    session->write(kChannel0 + 0x00, 4, source);
+    session->write(kChannel0 + 0x04, 4, destination);
+    session->write(kChannel0 + 0x08, 4, kDmaBytes);
+    session->write(kChannel0 + 0x0C, 4, 0x101); // source advances, destination steps by 2
+    session->write(kChannel0 + 0x14, 4, 7);     // immediate start
+    for (auto _ : state) {
+        session->write(kChannel0 + 0x10, 4, 0x101); // EN and GO
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kDmaBytes);
+}
+
+void scuDmaWorkRamToVdp2Vram(benchmark::State& state) {
+    scuDma(state, 0x06000000, 0x05E00000);
+}
+BENCHMARK(scuDmaWorkRamToVdp2Vram);
+
+void scuDmaCartridgeToVdp1Vram(benchmark::State& state) {
+    scuDma(state, 0x02000000, 0x05C00000);
+}
+BENCHMARK(scuDmaCartridgeToVdp1Vram);
+
+// The master's SH-2 DMA channel 0 in longwords, restarted by its CHCR write.
+void cpuDmaWorkRamToWorkRam(benchmark::State& state) {
+    auto session = boardSession();
+    constexpr std::uint32_t kLongwordCopy = 1u << 14 | 1u << 12 | 2u << 10 | 1u << 9 | 1u;
+    session->write(0xFFFFFF80, 4, 0x06000000); // SAR0
+    session->write(0xFFFFFF84, 4, 0x06080000); // DAR0
+    session->write(0xFFFFFFB0, 4, 1);          // DMAOR: DME
+    for (auto _ : state) {
+        session->write(0xFFFFFF88, 4, kDmaBytes / 4); // TCR0
+        session->write(0xFFFFFF8C, 4, kLongwordCopy); // CHCR0, TE cleared: runs
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kDmaBytes);
+}
+BENCHMARK(cpuDmaWorkRamToWorkRam);
 
 } // namespace
 

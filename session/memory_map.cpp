@@ -4,6 +4,7 @@
 #include "session/native_session.hpp"
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 namespace velmora {
@@ -21,13 +22,10 @@ constexpr std::uint32_t kVdp1WritableLast = 0x05D0000B;
 constexpr std::uint32_t kVdp1StatusFirst = 0x05D00010;
 constexpr std::uint32_t kVdp1StatusLast = 0x05D00017;
 constexpr std::uint32_t kVdp2Tvmd = 0x05F80000;
-constexpr std::uint32_t kScuRegisters = 0x05FE0000;
-constexpr std::uint32_t kScuRegistersLast = 0x05FE00BF;
 
 constexpr const char* kInvalidTransfer = "Invalid native data transfer";
 constexpr const char* kReadPending = "Native data read service pending";
 constexpr const char* kWritePending = "Native data write service pending";
-constexpr const char* kScuPending = "SCU operation outside translated reset pending";
 // 16-bit reads of TVMD, EXTEN, TVSTAT, HCNT and VCNT.
 bool isVideoWord(std::uint32_t address) {
     switch (address) {
@@ -147,6 +145,9 @@ std::uint64_t NativeSession::decodeRead(std::uint32_t address, std::uint32_t wid
     if (width == 2 && isVideoWord(folded)) {
         return readVideoWord(folded);
     }
+    if (const std::optional<std::uint64_t> value = readDevice(folded, width)) {
+        return *value;
+    }
     std::uint64_t value = 0;
     for (std::uint32_t i = 0; i < width; ++i) {
         value = value << 8 | readByte(address + i);
@@ -183,8 +184,8 @@ void NativeSession::decodeWrite(std::uint32_t address, std::uint32_t width, std:
         writeTvmd(static_cast<std::uint16_t>(value));
         return;
     }
-    if (folded >= kScuRegisters && folded <= kScuRegistersLast) {
-        throw std::runtime_error(at(kScuPending, address));
+    if (writeDevice(address, folded, width, value)) {
+        return;
     }
     for (std::uint32_t i = 0; i < width; ++i) {
         writeByte(address + i, static_cast<std::uint8_t>(value >> (8 * (width - 1 - i))));
@@ -212,6 +213,9 @@ std::uint8_t NativeSession::readByte(std::uint32_t address) {
     if (isVdp2Register(a)) {
         return readVdp2Register(a);
     }
+    if (const std::optional<std::uint8_t> value = readDeviceByte(address, a)) {
+        return *value;
+    }
     throw std::runtime_error(at(kReadPending, address));
 }
 
@@ -233,6 +237,9 @@ void NativeSession::writeByte(std::uint32_t address, std::uint8_t value) {
     }
     if (isVdp2Register(a)) {
         writeVdp2Register(a, value);
+        return;
+    }
+    if (writeDeviceByte(address, a, value)) {
         return;
     }
     throw std::runtime_error(at(kWritePending, address));

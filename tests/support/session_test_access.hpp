@@ -46,6 +46,20 @@ struct NativeSessionTestAccess {
     static bool& eraseRequested(NativeSession& s) { return s.eraseRequested; }
     static const NativeVdp1Job& vdp1Job(NativeSession& s) { return s.vdp1Job; }
     static const NativeRasterClock& rasterClock(NativeSession& s) { return s.rasterClock; }
+    // Devices.
+    static std::uint32_t& postedInterrupts(NativeSession& s) { return s.postedInterrupts; }
+    static void postScu(NativeSession& s, std::uint32_t source) { s.postScu(source); }
+    static void triggerScuDma(NativeSession& s, std::uint32_t factor) { s.triggerScuDma(factor); }
+    static void pollSmpc(NativeSession& s) { s.pollSmpc(); }
+    static NativeSmpc& smpc(NativeSession& s) { return s.smpc; }
+    static NativeArcadeIo& arcadeIo(NativeSession& s) { return s.arcadeIo; }
+    static std::uint32_t counter(NativeSession& s, std::uint32_t cpu) { return s.counter(cpu); }
+    static void captureInput(NativeSession& s, std::uint32_t cpu) { s.captureInput(cpu); }
+    static void resetSlaveOnChip(NativeSession& s) { s.resetSlaveOnChip(); }
+    static NativeFreeRunningTimer& frt(NativeSession& s, int cpu) { return s.frt[cpu]; }
+    static NativeDivider& divider(NativeSession& s, int cpu) { return s.divider[cpu]; }
+    static CpuDmaChannels& dmaChannels(NativeSession& s, int cpu) { return s.dmaChannels[cpu]; }
+    static std::uint8_t& slaveDmaOperation(NativeSession& s) { return s.slaveDmaOperation; }
 };
 
 } // namespace velmora

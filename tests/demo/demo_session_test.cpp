@@ -7,15 +7,11 @@
 
 #include <cstdint>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <memory>
-#include <regex>
-#include <stdexcept>
-#include <string>
 
-// The demo's image set (guest/demo/images) on the board: the session accepts it and the master
-// runs the demo's own start-up through the translated pages. The test runs in the images'
-// folder, natively and under Wine.
+// The demo's image set (guest/demo/images) on the board: the session accepts it, the boot ROM
+// starts the slave, and the master runs the demo's own start-up through the translated pages. The
+// test runs in the images' folder, natively and under Wine.
 namespace velmora {
 namespace {
 
@@ -33,8 +29,14 @@ constexpr std::uint32_t kSlaveStartPage = 0x4u; // boot ROM 0x400, the reset PC
 constexpr std::uint32_t kDriverTagOffset = 0x5D6Cu;
 constexpr std::uint32_t kDemoTag = 0x44454D4Fu; // "DEMO"
 
-// Far more than the video set-up takes before it writes its first register.
-constexpr std::uint64_t kStartUpBudget = 1'000'000;
+constexpr std::uint32_t kSlaveReady = 0x060FFC10u;
+constexpr std::uint32_t kSlaveReadyWait = 0x06064EF0u; // start_slave's last loop
+constexpr std::uint32_t kSlaveReadyWaitEnd = 0x06064EF4u;
+constexpr std::uint32_t kSoundRam = 0x05A00000u;
+constexpr std::uint32_t kTvmd = 0x05F80000u;
+
+// About four times what the set-up takes.
+constexpr std::uint64_t kStartUpBudget = 200'000;
 
 std::unique_ptr<NativeSession> makeDemoSession(const ManualClock& clock) {
     return std::make_unique<NativeSession>(test::kEprom, test::kBios, test::kCartridge,
@@ -81,32 +83,28 @@ TEST(DemoSession, SlaveStartInTheBootRomJumpsThroughTheEntryVector) {
     EXPECT_EQ(slave.retired, 3u) << "two loads and the jump with its slot";
 }
 
-TEST(DemoSession, MasterRunsTheDemoStartUpUntilAnUnservedWindow) {
+// Alone, the master does the whole set-up and then waits for the slave it has started, which
+// only the scheduler runs.
+TEST(DemoSession, MasterRunsTheStartUpAndWaitsForTheSlave) {
     ManualClock clock;
     auto session = makeDemoSession(clock);
     aot::Context& master = session->masterContext;
-    std::string stop;
-    try {
-        aot::run(master, *session, kStartUpBudget);
-    } catch (const std::runtime_error& error) {
-        stop = error.what();
-    }
-    ASSERT_TRUE(std::regex_search(stop, std::regex("pending at 0x[0-9a-f]+$")))
-        << "expected a service-pending stop, got '" << stop << "' at pc 0x" << std::hex
-        << master.pc;
-    std::cout << "demo start-up stopped after " << master.retired << " units at pc 0x" << std::hex
-              << master.pc << std::dec << ": " << stop << '\n';
-    RecordProperty("stopped_by", stop);
+    ASSERT_NO_THROW(aot::run(master, *session, kStartUpBudget));
+    EXPECT_EQ(master.retired, kStartUpBudget);
+    EXPECT_GE(master.pc, kSlaveReadyWait) << std::hex << master.pc;
+    EXPECT_LE(master.pc, kSlaveReadyWaitEnd) << std::hex << master.pc;
 
-    EXPECT_GE(master.pc, kMasterStart) << std::hex << master.pc;
-    EXPECT_LT(master.pc, kDriverImage) << std::hex << master.pc;
-    EXPECT_GT(master.retired, 10'000u);
-    // The video set-up's copies and NBG0 map went in before the first register write.
     EXPECT_EQ(session->read(0x05C00000u, 2), 0x0009u) << "the VDP1 list: system clipping";
-    EXPECT_EQ(session->read(0x05C000E0u, 2), 0x8000u) << "the list's end";
     EXPECT_EQ(session->read(0x05E04000u, 2), 1u) << "NBG0 map: tile 1 at cell 0, 0";
     EXPECT_EQ(session->read(0x05E05FFEu, 2), 1u) << "tile 1 at cell 63, 63";
     EXPECT_EQ(session->read(0x05F00002u, 4), 0x42102000u) << "colours 1 and 2";
+    EXPECT_EQ(session->read(kTvmd, 2), 0x8000u) << "display on, the video set-up's last write";
+    // The SCU DMA has put the driver where the 68000's release checks look.
+    EXPECT_EQ(session->read(kSoundRam, 4), 0x0000A000u) << "reset stack";
+    EXPECT_EQ(session->read(kSoundRam + 4, 4), 0x00001000u) << "reset pc";
+    EXPECT_EQ(session->read(kSoundRam + kDriverTagOffset, 4), profile::kSoundDriverTag);
+    EXPECT_EQ(session->read(kSlaveEntryVector, 4), kSlaveEntry) << "named before slave-on";
+    EXPECT_EQ(session->read(kSlaveReady, 4), 0u);
 }
 
 } // namespace

@@ -20,7 +20,6 @@ using test::ManualClock;
 
 constexpr std::uint32_t kEntry = 0x06004108u;
 constexpr std::uint32_t kMasterStack = 0x060FFC00u; // the word at 0x06064E7C
-constexpr std::uint32_t kMasterStart = 0x06064E80u;
 constexpr std::uint32_t kDriverImage = 0x060655A0u; // the program's code ends here
 constexpr std::uint32_t kSlaveEntry = 0x06062B00u;
 constexpr std::uint32_t kSlaveEntryVector = 0x06000250u;

@@ -2,6 +2,7 @@
 
 #include "aot/big_endian.hpp"
 #include "session/native_session.hpp"
+#include "sound/scsp_register_map.hpp"
 
 #include <cstdio>
 #include <stdexcept>
@@ -17,6 +18,8 @@ constexpr std::uint64_t kAddressSpaceEnd = 0x100000000;
 constexpr std::uint32_t kReservedPlatformWord = 0x057FFFFC;
 constexpr std::uint32_t kScuRegisters = 0x05FE0000;
 constexpr std::uint32_t kScuRegistersLast = 0x05FE00BF;
+constexpr std::uint32_t kScspRegisters = 0x05B00000;
+constexpr std::uint32_t kScspRegistersEnd = kScspRegisters + scsp::kWindowBytes;
 
 constexpr const char* kInvalidTransfer = "Invalid native data transfer";
 constexpr const char* kReadPending = "Native data read service pending";
@@ -111,8 +114,12 @@ std::uint64_t NativeSession::read(std::uint32_t address, std::uint32_t width) {
 
 std::uint64_t NativeSession::decodeRead(std::uint32_t address, std::uint32_t width) {
     checkTransfer(address, width);
-    if (const std::uint8_t* p = directBlock(canonicalAddress(address), width)) {
+    const std::uint32_t folded = canonicalAddress(address);
+    if (const std::uint8_t* p = directBlock(folded, width)) {
         return loadBig(p, width);
+    }
+    if (within(folded, width, kScspRegisters, kScspRegistersEnd)) {
+        return readScspWindow(folded - kScspRegisters, width);
     }
     std::uint64_t value = 0;
     for (std::uint32_t i = 0; i < width; ++i) {
@@ -144,6 +151,10 @@ void NativeSession::decodeWrite(std::uint32_t address, std::uint32_t width, std:
     }
     if (width == 2 && folded == kReservedPlatformWord) {
         platform.reserved16 = static_cast<std::uint16_t>(value);
+        return;
+    }
+    if (within(folded, width, kScspRegisters, kScspRegistersEnd)) {
+        writeScspWindow(folded - kScspRegisters, width, value);
         return;
     }
     if (folded >= kScuRegisters && folded <= kScuRegistersLast) {

@@ -174,7 +174,6 @@ TEST_F(MemoryMap, Refusals) {
         {"VDP2 TVMD read", [] { session->read(0x05F80000, 2); }, read + "5f80000"},
         {"VDP2 register write", [] { session->write(0x05F80020, 2, 0); }, write + "5f80020"},
         {"VDP1 register", [] { session->read(0x05D00010, 2); }, read + "5d00010"},
-        {"SCSP", [] { session->read(0x05B00400, 2); }, read + "5b00400"},
         {"SMPC", [] { session->readByte(0x00100063); }, read + "100063"},
         {"arcade I/O", [] { session->readByte(0x00400001); }, read + "400001"},
         {"on-chip", [] { session->read(0xFFFFFE10, 4); }, read + "fffffe10"},

@@ -21,6 +21,11 @@ struct NativeSessionTestAccess {
     static std::uint64_t frtEpoch(NativeSession& s, int cpu) { return s.frt[cpu].epoch; }
     static std::uint64_t guestTime(NativeSession& s) { return s.guestClock(); }
     static std::uint64_t excludedHostTime(NativeSession& s) { return s.excludedHostTime; }
+    // Sound CPU and sound chip.
+    static NativeSession::SoundBus& soundBus(NativeSession& s) { return s.soundBus; }
+    static NativeScsp& scsp(NativeSession& s) { return s.scsp; }
+    static bool scspLevel(NativeSession& s) { return s.scspLevel; }
+    static std::uint32_t& postedInterrupts(NativeSession& s) { return s.postedInterrupts; }
 };
 
 } // namespace velmora

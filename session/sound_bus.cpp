@@ -1,6 +1,7 @@
 #include "session/memory_map.hpp"
 #include "session/native_session.hpp"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -16,37 +17,35 @@ constexpr std::uint64_t kScspWindowEnd = 0x101000;
 
 constexpr std::uint32_t kMaxGuardWidth = 4;
 
-// The session address of a 68000 access, or none when the 68000 sees nothing there.
-bool sessionAddress(std::uint32_t address, std::uint32_t width, std::uint32_t& mapped) {
+// The session address of a 68000 access, or none where the 68000 sees nothing.
+std::optional<std::uint32_t> sessionAddress(std::uint32_t address, std::uint32_t width) {
     const std::uint32_t a = address & kAddressMask;
     if (a <= kSoundRamLast) {
-        mapped = kSoundRamBase | a;
-        return true;
+        return kSoundRamBase | a;
     }
     if (std::uint64_t{a} + width <= kScspWindowEnd) {
-        mapped = kSoundRamBase + a; // 0x05B00000 + register offset
-        return true;
+        return kSoundRamBase + a; // 0x05B00000 + register offset
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace
 
 std::uint64_t NativeSession::SoundBus::read(std::uint32_t address, std::uint32_t width) {
-    std::uint32_t mapped = 0;
-    if (!sessionAddress(address, width, mapped)) {
+    const auto mapped = sessionAddress(address, width);
+    if (!mapped) {
         throw std::runtime_error(at("Native sound data read pending", address));
     }
-    return owner.read(mapped, width);
+    return owner.read(*mapped, width);
 }
 
 void NativeSession::SoundBus::write(std::uint32_t address, std::uint32_t width,
                                     std::uint64_t value) {
-    std::uint32_t mapped = 0;
-    if (!sessionAddress(address, width, mapped)) {
+    const auto mapped = sessionAddress(address, width);
+    if (!mapped) {
         throw std::runtime_error(at("Native sound data write pending", address));
     }
-    owner.write(mapped, width, value);
+    owner.write(*mapped, width, value);
 }
 
 void NativeSession::SoundBus::verifySource(std::uint32_t pc, std::uint32_t opcode,

@@ -35,6 +35,15 @@ TEST_F(ScspWindow, BytesMergeIntoTheirRegisterAndReadAsItsHalves) {
     EXPECT_EQ(session->read(kScspWindow + kScilv0 + 1, 2), 0x1122u);
 }
 
+TEST_F(ScspWindow, AByteWithKeyExecuteKeysOnWithTheStoredLowByte) {
+    constexpr std::uint32_t kSlot3Word0 = 3 * 0x20;
+    session->write(kScspWindow + kSlot3Word0, 2, 0x0004); // start address bits 19-16
+    session->write(kScspWindow + kSlot3Word0, 1, 0x18);   // KYONEX and KYONB
+    const NativeScsp& chip = Access::scsp(*session);
+    EXPECT_TRUE(chip.voices[3].active);
+    EXPECT_EQ(scspRead(kSlot3Word0), 0x0804) << "KYONEX is not stored";
+}
+
 TEST_F(ScspWindow, LongWriteAtTimerAStartsTimersAAndBEachAtTheCurrentTime) {
     clock.advance(5'000'000);
     const std::uint64_t now = Access::guestTime(*session);

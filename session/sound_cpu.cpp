@@ -1,23 +1,14 @@
+#include "session/sound_cpu.hpp"
+
 #include "aot/dispatch.hpp"
 #include "aot/m68k/status.hpp"
 #include "session/native_session.hpp"
-#include "session/sound_driver.hpp"
 
 #include <stdexcept>
 
 namespace velmora {
-namespace {
 
-using namespace sound_driver;
-
-constexpr unsigned kStackRegister = 7;
-constexpr std::uint32_t kSupervisorBit = 1u << 13;
-
-// The exception frame: the status word at the stack pointer, the return address above it.
-constexpr std::uint32_t kFramePcOffset = 2;
-constexpr std::uint32_t kFrameBytes = 6;
-
-} // namespace
+using namespace sound_cpu;
 
 std::uint64_t NativeSession::runSound(std::uint64_t budget) {
     deliverSoundInterrupt();

@@ -1,6 +1,7 @@
 #include "aot/m68k/status.hpp"
 #include "session/native_session.hpp"
 #include "session/scu_interrupts.hpp"
+#include "session/sound_cpu.hpp"
 #include "sound/scsp_register_map.hpp"
 
 #include <stdexcept>
@@ -8,8 +9,8 @@
 namespace velmora {
 namespace {
 
-constexpr unsigned kStackRegister = 7;
-constexpr std::uint32_t kSupervisorBit = 1u << 13;
+using namespace sound_cpu;
+
 // The new status keeps the supervisor bit and the condition codes; trace and mask are replaced.
 constexpr std::uint32_t kKeptStatusBits = 0x78FF;
 constexpr unsigned kMaskShift = 8;
@@ -48,10 +49,10 @@ void NativeSession::deliverSoundInterrupt() {
     if ((sr & kSupervisorBit) == 0) {
         throw std::runtime_error("68000 user-stack interrupt entry pending");
     }
-    const std::uint32_t sp = aot_sound::m68k::a(c, kStackRegister);
-    soundBus.write(sp - 4, 4, c.pc);
-    soundBus.write(sp - 6, 2, sr);
-    aot_sound::m68k::setA(c, kStackRegister, sp - 6);
+    const std::uint32_t frame = aot_sound::m68k::a(c, kStackRegister) - kFrameBytes;
+    soundBus.write(frame + kFramePcOffset, 4, c.pc);
+    soundBus.write(frame, 2, sr);
+    aot_sound::m68k::setA(c, kStackRegister, frame);
     aot_sound::m68k::moveToSr(c, (sr & kKeptStatusBits) | level << kMaskShift);
     c.pc = static_cast<std::uint32_t>(soundBus.read(kAutovectors + 4 * level, 4));
 }

@@ -2,7 +2,7 @@
 #include "boot/profile_constants.hpp"
 #include "session/memory_map.hpp"
 #include "session/native_session.hpp"
-#include "session/sound_driver.hpp"
+#include "session/sound_cpu.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -11,10 +11,9 @@ namespace velmora {
 namespace {
 
 using guest_map::kSoundRamBase;
-using namespace sound_driver;
+using namespace sound_cpu;
 
 constexpr std::uint8_t kHoldBit = 1u << 4;
-constexpr unsigned kStackRegister = 7;
 constexpr std::uint32_t kStartStatus = 0x2700; // supervisor, interrupt mask 7
 
 } // namespace

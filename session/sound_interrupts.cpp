@@ -64,7 +64,7 @@ void NativeSession::pollScsp() {
 void NativeSession::updateSoundRequest() {
     const bool level = (scsp.read(scsp::kMcieb) & scsp.read(scsp::kMcipd)) != 0;
     if (level && !scspLevel) {
-        postScu(platform, postedInterrupts, kScuSoundRequest);
+        postScu(kScuSoundRequest);
     }
     scspLevel = level;
 }

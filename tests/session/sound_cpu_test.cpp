@@ -144,6 +144,17 @@ TEST_F(SoundCpu, PortBitFourHoldsAndAWriteWhileRunningDoesNotRestart) {
     EXPECT_EQ(cpu().retired, 7u);
 }
 
+TEST_F(SoundCpu, TheSystemManagersPortTwoHoldsAndReleases) {
+    constexpr std::uint32_t kPdr2 = 0x00100077; // its direction register passes bits 3 and 4
+    loadDriver();
+    session->write(kPdr2, 1, 0xEF);
+    EXPECT_FALSE(Access::soundCpuHeld(*session));
+    EXPECT_EQ(cpu().pc, kEntry);
+    EXPECT_EQ(Access::platform(*session).systemPort2, 0x08);
+    session->write(kPdr2, 1, 0x10);
+    EXPECT_TRUE(Access::soundCpuHeld(*session));
+}
+
 TEST_F(SoundCpu, RunsTheDriversPagesForItsBudget) {
     release();
     std::vector<std::uint32_t> units;

@@ -98,10 +98,13 @@ TEST(DemoSession, MasterRunsTheStartUpAndWaitsForTheSlave) {
     EXPECT_EQ(session->read(0x05E05FFEu, 2), 1u) << "tile 1 at cell 63, 63";
     EXPECT_EQ(session->read(0x05F00002u, 4), 0x42102000u) << "colours 1 and 2";
     EXPECT_EQ(session->read(kTvmd, 2), 0x8000u) << "display on, the video set-up's last write";
-    // The SCU DMA has put the driver where the 68000's release checks look.
+    // The SCU DMA has put the driver in sound RAM, and the release found it there.
     EXPECT_EQ(session->read(kSoundRam, 4), 0x0000A000u) << "reset stack";
     EXPECT_EQ(session->read(kSoundRam + 4, 4), 0x00001000u) << "reset pc";
     EXPECT_EQ(session->read(kSoundRam + kDriverTagOffset, 4), profile::kSoundDriverTag);
+    EXPECT_FALSE(Access::soundCpuHeld(*session)) << "the port-2 release passed its checks";
+    EXPECT_EQ(session->soundContext.pc, 0x1000u);
+    EXPECT_EQ(session->soundContext.stopPc, 0x1580u);
     EXPECT_EQ(session->read(kSlaveEntryVector, 4), kSlaveEntry) << "named before slave-on";
     EXPECT_EQ(session->read(kSlaveReady, 4), 0u);
 }

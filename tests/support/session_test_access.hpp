@@ -50,6 +50,10 @@ struct NativeSessionTestAccess {
     static NativeDivider& divider(NativeSession& s, int cpu) { return s.divider[cpu]; }
     static CpuDmaChannels& dmaChannels(NativeSession& s, int cpu) { return s.dmaChannels[cpu]; }
     static std::uint8_t& slaveDmaOperation(NativeSession& s) { return s.slaveDmaOperation; }
+    // Sound CPU and sound chip.
+    static NativeSession::SoundBus& soundBus(NativeSession& s) { return s.soundBus; }
+    static NativeScsp& scsp(NativeSession& s) { return s.scsp; }
+    static bool scspLevel(NativeSession& s) { return s.scspLevel; }
 };
 
 } // namespace velmora

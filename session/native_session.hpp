@@ -194,7 +194,7 @@ private:
     void pollGpu();
     std::span<std::uint8_t> drawFramebuffer();
     NativeVideoView videoView() const;
-    // An SCU interrupt source with its DMA start factor; recorded until the SCU wiring takes them.
+    // Posts an SCU interrupt source, then starts the SCU DMA channels waiting for its factor.
     void raiseScuSource(std::uint32_t source, std::uint32_t factor);
 
     std::vector<std::uint8_t> displayFramebuffer;
@@ -214,11 +214,6 @@ private:
     bool externalLatchFlag = false;
     NativeVdp1Job vdp1Job;
     CommandListState publishedCommandState;
-    struct ScuEvent {
-        std::uint32_t source = 0;
-        std::uint32_t factor = 0;
-    };
-    std::vector<ScuEvent> scuEvents;
 
     // Sound CPU and sound chip.
     NativeScsp scsp;

@@ -1,5 +1,7 @@
 #include "aot/big_endian.hpp"
 #include "session/native_session.hpp"
+#include "session/scu_dma.hpp"
+#include "session/scu_interrupts.hpp"
 #include "video/compose_frame.hpp"
 
 // The raster events: blanking interrupts, DMA start factors, frame boundaries and the
@@ -9,14 +11,6 @@ namespace {
 
 constexpr std::uint32_t kTvmd = 0x00;
 constexpr std::size_t kDrawFramebuffer = 0x80000;
-
-// SCU interrupt sources and the DMA start factors that come with them.
-constexpr std::uint32_t kVblankInSource = 0;
-constexpr std::uint32_t kVblankInFactor = 0;
-constexpr std::uint32_t kVblankOutSource = 1;
-constexpr std::uint32_t kVblankOutFactor = 1;
-constexpr std::uint32_t kHblankInSource = 2;
-constexpr std::uint32_t kHblankInFactor = 2;
 
 // start lies in (after, upTo].
 bool crossed(std::uint64_t start, std::uint64_t after, std::uint64_t upTo) {
@@ -46,15 +40,15 @@ RasterSample NativeSession::pollVideo() {
         const std::uint64_t lineInFrame = line % sample.linesPerFrame;
         if (crossed(start, after, sample.dots)) {
             if (lineInFrame == 0) {
-                raiseScuSource(kVblankOutSource, kVblankOutFactor);
+                raiseScuSource(kScuVblankOut, ScuDma::kFactorVblankOut);
                 frameBoundary();
             } else if (lineInFrame == sample.visibleHeight) {
-                raiseScuSource(kVblankInSource, kVblankInFactor);
+                raiseScuSource(kScuVblankIn, ScuDma::kFactorVblankIn);
             }
         }
         if (lineInFrame < sample.visibleHeight &&
             crossed(start + sample.visibleWidth, after, sample.dots)) {
-            raiseScuSource(kHblankInSource, kHblankInFactor);
+            raiseScuSource(kScuHblankIn, ScuDma::kFactorHblankIn);
         }
     }
     lastRasterDots = sample.dots;
@@ -84,7 +78,8 @@ NativeFrame NativeSession::composeFrame() {
 }
 
 void NativeSession::raiseScuSource(std::uint32_t source, std::uint32_t factor) {
-    scuEvents.push_back({source, factor});
+    postScu(source);
+    triggerScuDma(factor);
 }
 
 } // namespace velmora

@@ -9,7 +9,6 @@ namespace velmora {
 namespace {
 
 using Access = NativeSessionTestAccess;
-using test::ScuEvents;
 using test::VideoRig;
 
 constexpr std::uint32_t kTvmr = 0x05D00000;
@@ -238,6 +237,7 @@ TEST(Vdp1List, PacedByGuestTimeWithACapPerPoll) {
 TEST(Vdp1List, TheEndRaisesDrawEndOnceAndShowsInEdsr) {
     VideoRig rig;
     NativeSession& s = *rig.session;
+    rig.countDrawEnds();
     s.pollVideo();
     // A polygon, then END.
     table(s, 0x00, 0x0004);
@@ -253,7 +253,8 @@ TEST(Vdp1List, TheEndRaisesDrawEndOnceAndShowsInEdsr) {
 
     rig.clock.advance(10'000);
     s.pollVideo();
-    EXPECT_EQ(rig.events(), ScuEvents{test::kDrawEnd});
+    EXPECT_EQ(rig.takeDrawEnds(), 1u);
+    EXPECT_EQ(rig.takeSources(), test::kDrawEndBit) << "and nothing else";
     EXPECT_EQ(s.drawLists, 1u);
     EXPECT_EQ(s.read(kEdsr, 2), 2u);
     EXPECT_EQ(s.read(kCopr, 2), 0x20u / 8);
@@ -261,7 +262,8 @@ TEST(Vdp1List, TheEndRaisesDrawEndOnceAndShowsInEdsr) {
     EXPECT_EQ(s.read(kDraw + kVram + 5 * 1024 + 20, 2), 0x1111u) << "drawn into the draw buffer";
     rig.clock.advance(10'000);
     s.pollVideo();
-    EXPECT_TRUE(rig.events().empty()) << "once";
+    EXPECT_EQ(rig.takeDrawEnds(), 0u) << "once";
+    EXPECT_EQ(rig.takeSources(), 0u);
 
     Access::frameBoundary(s);
     EXPECT_EQ(s.read(kEdsr, 2), 3u) << "and in the next frame";
@@ -270,7 +272,8 @@ TEST(Vdp1List, TheEndRaisesDrawEndOnceAndShowsInEdsr) {
     EXPECT_EQ(s.read(kLopr, 2), 0x20u / 8);
     rig.clock.advance(10'000);
     s.pollVideo();
-    EXPECT_EQ(rig.events(), ScuEvents{test::kDrawEnd});
+    EXPECT_EQ(rig.takeDrawEnds(), 1u);
+    EXPECT_EQ(rig.takeSources(), test::kDrawEndBit);
     EXPECT_EQ(s.drawLists, 2u);
     s.write(kFbcr, 2, 0);
     Access::frameBoundary(s);

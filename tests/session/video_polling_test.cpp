@@ -10,7 +10,7 @@ namespace velmora {
 namespace {
 
 using Access = NativeSessionTestAccess;
-using test::ScuEvents;
+using test::BlankingLog;
 using test::VideoRig;
 
 struct Publication {
@@ -36,30 +36,40 @@ struct Recorder {
     }
 };
 
-ScuEvents oneFrame(std::uint32_t visibleHeight) {
-    ScuEvents expected(visibleHeight, test::kHblankIn);
-    expected.push_back(test::kVblankIn);
-    expected.push_back(test::kVblankOut);
-    return expected;
+// `frames` whole frames from line 0, then the H-blanks of `lines` more lines: each frame's
+// H-blanks, then its V-blank-IN, then V-blank-OUT before the next frame's first H-blank.
+BlankingLog framesFromLineZero(std::uint32_t visibleHeight, std::uint32_t frames,
+                               std::uint32_t lines = 0) {
+    BlankingLog log;
+    log.hblanks = frames * visibleHeight + lines;
+    log.sources = (log.hblanks ? test::kHblankInBit : 0) |
+                  (frames ? test::kVblankInBit | test::kVblankOutBit : 0);
+    for (std::uint32_t frame = 1; frame <= frames; ++frame) {
+        log.vblankIns.push_back(frame * visibleHeight);
+        log.vblankOuts.emplace_back(frame * visibleHeight, frame);
+    }
+    return log;
 }
 
 TEST(VideoPolling, FirstPollOnlyResynchronises) {
     VideoRig rig;
+    rig.recordBlanking();
     Recorder recorder;
     recorder.attach(*rig.session);
     rig.toDots(3 * 427 * 263 + 10);
     const RasterSample first = rig.session->pollVideo();
     EXPECT_EQ(first.frames, 3u);
-    EXPECT_TRUE(rig.events().empty());
+    EXPECT_EQ(rig.takeBlanking(), BlankingLog{});
     EXPECT_TRUE(recorder.calls.empty());
     EXPECT_EQ(rig.session->sourceVideoFrames, 0u);
 
     rig.toDots(3 * 427 * 263 + 319);
     rig.session->pollVideo();
-    EXPECT_TRUE(rig.events().empty()) << "within one line, before its H-blank";
+    EXPECT_EQ(rig.takeBlanking(), BlankingLog{}) << "within one line, before its H-blank";
     rig.toDots(3 * 427 * 263 + 320);
     rig.session->pollVideo();
-    EXPECT_EQ(rig.events(), ScuEvents{test::kHblankIn}) << "H-blank starts at the visible width";
+    EXPECT_EQ(rig.takeBlanking(), framesFromLineZero(224, 0, 1))
+        << "H-blank starts at the visible width";
 }
 
 TEST(VideoPolling, EachFrameRaisesItsHblanksThenVblankInThenVblankOut) {
@@ -76,16 +86,17 @@ TEST(VideoPolling, EachFrameRaisesItsHblanksThenVblankInThenVblankOut) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tvmd);
         VideoRig rig;
+        rig.recordBlanking();
         Recorder recorder;
         recorder.attach(*rig.session);
         rig.session->write(0x05F80000, 2, c.tvmd);
         rig.session->pollVideo();
-        EXPECT_TRUE(rig.events().empty()) << "the mode change resynchronises";
+        EXPECT_EQ(rig.takeBlanking(), BlankingLog{}) << "the mode change resynchronises";
 
         rig.toDots(c.dotsPerFrame);
         const RasterSample sample = rig.session->pollVideo();
         EXPECT_EQ(sample.visibleHeight, c.visibleHeight);
-        EXPECT_EQ(rig.events(), oneFrame(c.visibleHeight));
+        EXPECT_EQ(rig.takeBlanking(), framesFromLineZero(c.visibleHeight, 1));
         EXPECT_EQ(rig.session->sourceVideoFrames, 1u);
         ASSERT_EQ(recorder.calls.size(), 1u);
         EXPECT_EQ(recorder.calls[0].sourceFrame, 1u);
@@ -95,6 +106,7 @@ TEST(VideoPolling, EachFrameRaisesItsHblanksThenVblankInThenVblankOut) {
 
 TEST(VideoPolling, APollAcrossSeveralFramesPublishesOnceAfterTheLast) {
     VideoRig rig;
+    rig.recordBlanking();
     Recorder recorder;
     recorder.attach(*rig.session);
     rig.session->pollVideo();
@@ -103,13 +115,7 @@ TEST(VideoPolling, APollAcrossSeveralFramesPublishesOnceAfterTheLast) {
     rig.toDots(3 * 427 * 263 + 427 * 2 + 320);
     rig.session->pollVideo();
 
-    ScuEvents expected;
-    for (int frame = 0; frame < 3; ++frame) {
-        const ScuEvents one = oneFrame(224);
-        expected.insert(expected.end(), one.begin(), one.end());
-    }
-    expected.insert(expected.end(), 3, test::kHblankIn); // lines 0 to 2 of the fourth frame
-    EXPECT_EQ(rig.events(), expected);
+    EXPECT_EQ(rig.takeBlanking(), framesFromLineZero(224, 3, 3)) << "lines 0 to 2 of the fourth";
 
     ASSERT_EQ(recorder.calls.size(), 1u);
     const Publication& p = recorder.calls[0];
@@ -126,6 +132,7 @@ TEST(VideoPolling, APollAcrossSeveralFramesPublishesOnceAfterTheLast) {
 
 TEST(VideoPolling, ModeAndClockSelectChangesOnlyResynchronise) {
     VideoRig rig;
+    rig.recordBlanking();
     Recorder recorder;
     recorder.attach(*rig.session);
     rig.session->pollVideo();
@@ -137,7 +144,7 @@ TEST(VideoPolling, ModeAndClockSelectChangesOnlyResynchronise) {
     rig.session->write(0x05F80000, 2, 0x8000);
     rig.toDots(427 * 263 + 5);
     rig.session->pollVideo();
-    EXPECT_TRUE(rig.events().empty());
+    EXPECT_EQ(rig.takeBlanking(), BlankingLog{});
     EXPECT_TRUE(recorder.calls.empty());
 
     const bool select = rig.raster().clock28();
@@ -146,14 +153,44 @@ TEST(VideoPolling, ModeAndClockSelectChangesOnlyResynchronise) {
     rig.session->pollVideo();
     EXPECT_EQ(rig.raster().generation(), generation + 2);
     EXPECT_NE(rig.raster().clock28(), select);
-    EXPECT_TRUE(rig.events().empty());
+    EXPECT_EQ(rig.takeBlanking(), BlankingLog{});
     EXPECT_TRUE(recorder.calls.empty());
     EXPECT_EQ(rig.session->sourceVideoFrames, 0u);
 
     rig.toDots(427 * 263);
     rig.session->pollVideo();
-    EXPECT_EQ(rig.events(), oneFrame(224)) << "then the timing runs on";
+    EXPECT_EQ(rig.takeBlanking(), framesFromLineZero(224, 1)) << "then the timing runs on";
     EXPECT_EQ(recorder.calls.size(), 1u);
+}
+
+TEST(VideoPolling, VblankInRunsItsDmaAndAwaitsTheInterruptEntryWhenUnmasked) {
+    constexpr std::uint32_t kSource = 0x06020000; // high work RAM
+    constexpr std::uint32_t kTarget = 0x05E10000; // VDP2 VRAM
+    constexpr std::uint32_t kBytes = 0x100;
+    VideoRig rig;
+    NativeSession& s = *rig.session;
+    for (std::uint32_t i = 0; i < kBytes; i += 4) {
+        rig.write32(kSource + i, 0xA5000000 | i);
+    }
+    rig.program(0, kSource, kTarget, kBytes, test::kDxSourceAddsStepTwo, test::kFactorVblankIn);
+    rig.write32(test::kScuIms, ~test::kVblankInBit);
+    s.pollVideo();
+
+    rig.toDots(224 * 427 - 1);
+    s.pollVideo();
+    EXPECT_EQ(rig.read32(kTarget), 0u) << "nothing moves before V-blank-IN";
+    EXPECT_EQ(Access::postedInterrupts(s), 0u);
+
+    rig.toDots(224 * 427);
+    s.pollVideo();
+    std::uint32_t wrong = 0;
+    for (std::uint32_t i = 0; i < kBytes; i += 4) {
+        wrong += rig.read32(kTarget + i) != (0xA5000000 | i);
+    }
+    EXPECT_EQ(wrong, 0u) << "moved within the poll";
+    EXPECT_EQ(Access::postedInterrupts(s), test::kVblankInBit) << "pending for the interrupt entry";
+    EXPECT_EQ(rig.read32(test::kScuIst), test::kHblankInBit | test::kLevel0DmaEndBit)
+        << "the masked sources wait in IST";
 }
 
 TEST(VideoCounters, ExtenReadLatchesTheCountersAndFlagsTvstatOnce) {

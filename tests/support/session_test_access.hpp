@@ -3,7 +3,6 @@
 #include "session/native_session.hpp"
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 // The one way tests reach the session's internals; production code never uses it.
@@ -29,15 +28,6 @@ struct NativeSessionTestAccess {
     // Video polling and VDP1 frame control.
     static std::vector<std::uint8_t>& displayFramebuffer(NativeSession& s) {
         return s.displayFramebuffer;
-    }
-    // The (source, start factor) pairs raised so far, taken out of the session.
-    static std::vector<std::pair<std::uint32_t, std::uint32_t>> takeScuEvents(NativeSession& s) {
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> events;
-        for (const auto& event : s.scuEvents) {
-            events.emplace_back(event.source, event.factor);
-        }
-        s.scuEvents.clear();
-        return events;
     }
     static void frameBoundary(NativeSession& s) { s.frameBoundary(); }
     static bool& framebufferChangeRequested(NativeSession& s) {

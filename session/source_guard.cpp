@@ -25,16 +25,18 @@ constexpr std::uint32_t kZeroAngleR4 = 0x4000;
 constexpr std::uint32_t kZeroAngleR5 = 0x8000;
 constexpr std::uint32_t kSrT = 1;
 
-[[noreturn, gnu::cold, gnu::noinline]] void raiseWidth() {
+// The raisers always throw. They are not declared noreturn so that the guard reaches them with a
+// plain jump and needs no stack frame of its own on the passing path.
+[[gnu::cold, gnu::noipa]] void raiseWidth() {
     throw std::runtime_error("Invalid native source guard width");
 }
 
-[[noreturn, gnu::cold, gnu::noinline]] void raiseOutside(std::uint32_t address) {
+[[gnu::cold, gnu::noipa]] void raiseOutside(std::uint32_t address) {
     throw std::runtime_error(at("Native source guard outside verified code storage", address));
 }
 
-[[noreturn, gnu::cold, gnu::noinline]] void
-raiseChanged(std::uint32_t address, std::uint32_t opcode, std::uint32_t loaded) {
+[[gnu::cold, gnu::noipa]] void raiseChanged(std::uint32_t address, std::uint32_t opcode,
+                                            std::uint32_t loaded) {
     throw std::runtime_error(at("Native block source changed; expected=" + std::to_string(opcode) +
                                     " actual=" + std::to_string(loaded) +
                                     "; retranslation required",
@@ -54,30 +56,35 @@ template <std::uint32_t Width> std::uint32_t loadCode(const std::uint8_t* p) {
     }
 }
 
+// An address with the alias bits of work RAM cleared (cache-through, the 0x07000000 mirror and
+// the 1 MiB mirrors): less kWorkRamBase it is the RAM offset when the address is a work-RAM alias,
+// and at least 16 MiB (or wrapped) when it is not.
+constexpr std::uint32_t kWorkRamAliasMask = 0xDE000000 | kWorkRamOffsetMask;
+
 // Only the boot ROM and the high work RAM hold verified code. This is the fold followed by the
 // two bounds, taken apart: every work-RAM alias folds into the RAM, and every other address below
-// 0x40000000 with bit 29 cleared must end inside the boot ROM. Neither sum can wrap.
+// 0x40000000 with bit 29 cleared must end inside the boot ROM. Neither sum can wrap. Code inside
+// work RAM, where translated code runs, is one subtraction and one comparison away.
 template <std::uint32_t Width>
 [[gnu::always_inline]] inline void checkCode(const WorkRam& workRam, const FirmwareData& firmware,
                                              std::uint32_t address, std::uint32_t opcode) {
     const std::uint8_t* p;
-    if (isWorkRamAlias(address)) {
-        const std::uint32_t offset = address & kWorkRamOffsetMask;
-        if (offset + Width > WorkRam::kSize) {
-            raiseOutside(address);
-        }
-        p = workRam.bytes.data() + offset;
+    const std::uint32_t ramOffset = (address & kWorkRamAliasMask) - kWorkRamBase;
+    if (ramOffset <= WorkRam::kSize - Width) [[likely]] {
+        p = workRam.bytes.data() + ramOffset;
+    } else if (isWorkRamAlias(address)) {
+        return raiseOutside(address); // runs past the end of work RAM
     } else {
         // Bit 29 cleared is all of the fold that can still end inside the boot ROM.
         const std::uint32_t folded = address & ~kCacheThroughBit;
         if (address >= kFoldLimit || folded + Width > kBootRomEnd) {
-            raiseOutside(address);
+            return raiseOutside(address);
         }
         p = firmware.bytes().data() + folded;
     }
     const std::uint32_t loaded = loadCode<Width>(p);
     if (loaded != opcode) {
-        raiseChanged(address, opcode, loaded);
+        return raiseChanged(address, opcode, loaded);
     }
 }
 
@@ -85,17 +92,18 @@ template <std::uint32_t Width>
 [[gnu::always_inline]] inline void checkSource(const WorkRam& workRam, const FirmwareData& firmware,
                                                std::uint32_t address, std::uint32_t opcode,
                                                std::uint32_t width) {
-    // Pages pass 2 (one instruction) or 4 (a delayed-branch pair); test those first.
-    if (width == 2) {
+    // Pages pass 2 (one instruction) or 4 (a delayed-branch pair); test those first, with the
+    // single instruction on the straight path.
+    if (width == 2) [[likely]] {
         checkCode<2>(workRam, firmware, address, opcode);
-    } else if (width == 4) {
+    } else if (width == 4) [[likely]] {
         checkCode<4>(workRam, firmware, address, opcode);
     } else if (width == 1) {
         checkCode<1>(workRam, firmware, address, opcode);
     } else if (width == 3) {
         checkCode<3>(workRam, firmware, address, opcode);
     } else {
-        raiseWidth();
+        return raiseWidth();
     }
 }
 

@@ -63,18 +63,30 @@ inline int keyRate(const std::uint16_t* w) {
     return 2 * static_cast<int>(krs) + octave(w) + static_cast<int>((frequencyNumber(w) >> 9) & 1u);
 }
 
+// The last decibel gain evaluated in a frame. Voices keyed on together with the same envelope
+// share their level bit for bit, so the gain of one serves them all.
+struct CurvePoint {
+    double level = -1.0;
+    double gain = 0.0;
+};
+
 // 3/32 dB per level step below full level.
-inline double decibelGain(NativeScsp::Voice& voice) {
+inline double decibelGain(NativeScsp::Voice& voice, CurvePoint& last) {
     if (voice.level != voice.curveLevel) {
         voice.curveLevel = voice.level;
-        voice.curveGain = std::pow(10.0, (voice.level - 1023.0) * 3.0 / 32.0 / 20.0);
+        if (voice.level != last.level) {
+            last.level = voice.level;
+            last.gain = std::pow(10.0, (voice.level - 1023.0) * 3.0 / 32.0 / 20.0);
+        }
+        voice.curveGain = last.gain;
     }
     return voice.curveGain;
 }
 
-// Steps the envelope one frame and returns its gain. The attack is linear in the level; the
+// Steps the envelope one frame and returns its gain; `last` carries the frame's latest decibel
+// gain from voice to voice. The attack is linear in the level; the
 // other phases follow the decibel curve. A release that reaches level 0 ends the voice.
-inline double stepEnvelope(NativeScsp::Voice& voice, const VoiceSetup& setup) {
+inline double stepEnvelope(NativeScsp::Voice& voice, const VoiceSetup& setup, CurvePoint& last) {
     if (voice.phase == 0) {
         voice.level = std::min(voice.level + setup.attackIncrement, kFullLevel);
         if (!setup.loopStartLink && voice.level == kFullLevel) {
@@ -83,7 +95,7 @@ inline double stepEnvelope(NativeScsp::Voice& voice, const VoiceSetup& setup) {
         return setup.envelopeHold ? 1.0 : voice.level / 1024.0;
     }
     if (voice.phase == 2 && setup.decay2Holds) {
-        return decibelGain(voice);
+        return decibelGain(voice, last);
     }
     voice.level = std::max(voice.level - setup.decrement[voice.phase - 1], 0.0);
     // The level is never negative, so the conversion is its integer part.
@@ -92,7 +104,7 @@ inline double stepEnvelope(NativeScsp::Voice& voice, const VoiceSetup& setup) {
     } else if (voice.phase == 3 && voice.level == 0.0) {
         voice.active = false;
     }
-    return decibelGain(voice);
+    return decibelGain(voice, last);
 }
 
 } // namespace velmora::scsp

@@ -23,7 +23,8 @@ constexpr const char* kNoSampleRam = "SCSP PCM has no attached sample RAM";
 
 // One voice's part of a frame: its sample, then the step to the next position, then the
 // envelope and the gains.
-StereoSend voiceSend(NativeScsp::Voice& voice, const VoiceSetup& setup, const std::uint8_t* ram) {
+StereoSend voiceSend(NativeScsp::Voice& voice, const VoiceSetup& setup, const std::uint8_t* ram,
+                     CurvePoint& curve) {
     const std::int32_t sample = voiceSample(ram, setup, voice);
     advance(voice, setup);
     if (setup.direct) {
@@ -31,7 +32,7 @@ StereoSend voiceSend(NativeScsp::Voice& voice, const VoiceSetup& setup, const st
     }
     // Truncated toward zero; |s| < 2^15, so the integer conversion is exact.
     const auto s =
-        static_cast<double>(static_cast<std::int32_t>(sample * stepEnvelope(voice, setup)));
+        static_cast<double>(static_cast<std::int32_t>(sample * stepEnvelope(voice, setup, curve)));
     return pan(s, setup);
 }
 
@@ -89,10 +90,11 @@ void NativeScsp::refreshSetups() {
 std::uint32_t NativeScsp::renderFrame(std::uint32_t sounding) {
     double left = 0.0;
     double right = 0.0;
+    CurvePoint curve;
     for (std::uint32_t rest = sounding; rest != 0; rest &= rest - 1) {
         const auto slot = static_cast<std::uint32_t>(std::countr_zero(rest));
         Voice& voice = voices[slot];
-        const StereoSend send = voiceSend(voice, setups[slot], sampleRam.data());
+        const StereoSend send = voiceSend(voice, setups[slot], sampleRam.data(), curve);
         left += send.left;
         right += send.right;
         if (!voice.active) {

@@ -3,6 +3,8 @@
 #include "video/vdp1_draw_mode.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Gouraud shading and the colour-calculation modes of VDP1 drawing, on 15-bit RGB words
@@ -12,12 +14,23 @@ namespace velmora::vdp1 {
 inline constexpr std::uint16_t kMsb = 0x8000;
 inline constexpr std::uint16_t kHalfMask = 0x3DEF; // each channel halved, no carries between them
 
+// A channel (0..31) plus a Gouraud offset (-16..15), clamped to 0..31, indexed by the sum + 16.
+// The index is masked to the table, so an offset out of range gives a wrong colour, never a read
+// outside it.
+inline constexpr auto kShadedChannel = [] {
+    std::array<std::uint8_t, 64> channel{};
+    for (std::size_t sum = 0; sum < channel.size(); ++sum) {
+        channel[sum] = static_cast<std::uint8_t>(std::clamp<std::size_t>(sum, 16, 47) - 16);
+    }
+    return channel;
+}();
+
 // Adds the offsets to each channel, clamped to 0..31; bit 15 stays as it was.
 inline std::uint16_t applyGouraud(std::uint16_t colour, std::int32_t r, std::int32_t g,
                                   std::int32_t b) {
     auto channel = [colour](unsigned shift, std::int32_t offset) {
-        const std::int32_t value = static_cast<std::int32_t>((colour >> shift) & 0x1F) + offset;
-        return static_cast<std::uint16_t>(std::clamp(value, 0, 31) << shift);
+        const auto sum = static_cast<std::size_t>(((colour >> shift) & 0x1F) + 16 + offset) & 63;
+        return static_cast<std::uint16_t>(kShadedChannel[sum] << shift);
     };
     return static_cast<std::uint16_t>((colour & kMsb) | channel(0, r) | channel(5, g) |
                                       channel(10, b));

@@ -1,6 +1,7 @@
 #include "video/vdp1_segment.hpp"
 
 #include "video/vdp1_colour_calculation.hpp"
+#include "video/vdp1_step.hpp"
 #include "video/vdp1_texel.hpp"
 
 #include <algorithm>
@@ -9,45 +10,6 @@
 namespace velmora::vdp1 {
 
 namespace {
-
-// One attribute of the walk: at step k it equals start + k * delta / n, truncated toward zero,
-// kept exactly with a remainder accumulator. Coordinates stay far below 2^30, so only the
-// starting product needs 64 bits.
-struct Stepper {
-    std::int32_t value = 0;
-    std::int32_t whole = 0;
-    std::int32_t carry = 0;
-    std::int32_t remainder = 0;
-    std::int32_t accumulator = 0;
-
-    Stepper() = default;
-    Stepper(std::int32_t start, std::int32_t end, std::int64_t steps, std::int64_t k)
-        : value(start) {
-        if (steps == 0) {
-            return;
-        }
-        const auto n = static_cast<std::int32_t>(steps);
-        const std::int32_t delta = end - start;
-        const std::int32_t magnitude = delta < 0 ? -delta : delta;
-        carry = delta < 0 ? -1 : 1;
-        whole = carry * (magnitude / n);
-        remainder = magnitude % n;
-        if (k != 0) {
-            const std::int64_t progress = k * magnitude;
-            value = static_cast<std::int32_t>(start + carry * (progress / steps));
-            accumulator = static_cast<std::int32_t>(progress % steps);
-        }
-    }
-
-    // Branch-free: the carries of shading and texel walks follow no pattern a predictor learns.
-    // `n` is the walk's step count, shared by all its attributes.
-    void advance(std::int32_t n) {
-        accumulator += remainder;
-        const std::int32_t wrap = -static_cast<std::int32_t>(accumulator >= n);
-        accumulator -= n & wrap;
-        value += whole + (carry & wrap);
-    }
-};
 
 struct StepRange {
     std::int64_t first;
@@ -102,41 +64,40 @@ void walk(const Vertex& start, const Vertex& end, const SegmentContext& c, std::
         return flip ? extent - 1 - value : value;
     };
     std::int64_t k = countEndCodes ? 0 : visibleFirst;
-    Stepper x = Horizontal ? Stepper() : Stepper(start.x, end.x, n, k);
-    Stepper y = Horizontal ? Stepper() : Stepper(start.y, end.y, n, k);
-    Stepper u = Textured ? Stepper(flipped(c.flipHorizontal, c.characterWidth, start.u),
-                                   flipped(c.flipHorizontal, c.characterWidth, end.u), n, k)
-                         : Stepper();
-    Stepper v = Textured ? Stepper(flipped(c.flipVertical, c.characterHeight, start.v),
-                                   flipped(c.flipVertical, c.characterHeight, end.v), n, k)
-                         : Stepper();
-    Stepper r = Gouraud ? Stepper(start.r, end.r, n, k) : Stepper();
-    Stepper g = Gouraud ? Stepper(start.g, end.g, n, k) : Stepper();
-    Stepper b = Gouraud ? Stepper(start.b, end.b, n, k) : Stepper();
+    Step x = Horizontal ? Step() : Step(start.x, end.x, n, k);
+    Step y = Horizontal ? Step() : Step(start.y, end.y, n, k);
+    Step u = Textured ? Step(flipped(c.flipHorizontal, c.characterWidth, start.u),
+                             flipped(c.flipHorizontal, c.characterWidth, end.u), n, k)
+                      : Step();
+    Step v = Textured ? Step(flipped(c.flipVertical, c.characterHeight, start.v),
+                             flipped(c.flipVertical, c.characterHeight, end.v), n, k)
+                      : Step();
+    Step r = Gouraud ? Step(start.r, end.r, n, k) : Step();
+    Step g = Gouraud ? Step(start.g, end.g, n, k) : Step();
+    Step b = Gouraud ? Step(start.b, end.b, n, k) : Step();
     // A horizontal walk moves x by exactly one a step and keeps y.
     const std::int32_t xStep = end.x < start.x ? -1 : 1;
     std::int32_t hx = start.x + xStep * static_cast<std::int32_t>(k);
-    const auto steps = static_cast<std::int32_t>(n);
     auto advance = [&] {
         if constexpr (Horizontal) {
             hx += xStep;
         } else {
-            x.advance(steps);
-            y.advance(steps);
+            x.advance();
+            y.advance();
         }
         if constexpr (Textured) {
-            u.advance(steps);
-            v.advance(steps);
+            u.advance();
+            v.advance();
         }
         if constexpr (Gouraud) {
-            r.advance(steps);
-            g.advance(steps);
-            b.advance(steps);
+            r.advance();
+            g.advance();
+            b.advance();
         }
     };
     auto texelIndex = [&] {
-        return static_cast<std::uint32_t>(v.value) * characterWidth +
-               static_cast<std::uint32_t>(u.value);
+        return static_cast<std::uint32_t>(v.value()) * characterWidth +
+               static_cast<std::uint32_t>(u.value());
     };
 
     int endCodes = 0;
@@ -149,8 +110,8 @@ void walk(const Vertex& start, const Vertex& end, const SegmentContext& c, std::
         }
     }
     for (; k <= visibleLast; ++k, advance()) {
-        const std::int32_t px = Horizontal ? hx : x.value;
-        const std::int32_t py = Horizontal ? rowY : y.value;
+        const std::int32_t px = Horizontal ? hx : x.value();
+        const std::int32_t py = Horizontal ? rowY : y.value();
         const bool drawable =
             (Horizontal || geometry.lineInField(py)) &&
             (!perPointTests || (userClipPasses(mode, state, px, py) && meshPasses(mode, px, py)));
@@ -178,7 +139,7 @@ void walk(const Vertex& start, const Vertex& end, const SegmentContext& c, std::
                                          ? rowOffset + static_cast<std::uint32_t>(px) * pixelBytes
                                          : geometry.offset(px, py);
         if constexpr (Gouraud) {
-            colour = applyGouraud(colour, r.value, g.value, b.value);
+            colour = applyGouraud(colour, r.value(), g.value(), b.value());
         }
         std::uint16_t result = colour;
         if (mode.colourCalculation == kCalcReplace ||

@@ -13,6 +13,8 @@
 namespace velmora::vdp1 {
 
 // A corner or a segment end: framebuffer position, Gouraud offsets (-16..15) and texel position.
+// Positions come from 16-bit local coordinates plus 11-bit vertices, well inside the range of
+// the exact walk (vdp1_step.hpp).
 struct Vertex {
     std::int32_t x, y;
     std::int32_t r, g, b;

@@ -1,6 +1,8 @@
 #include "tests/sound/scsp_rig.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace velmora::test {
 namespace {
@@ -181,6 +183,24 @@ TEST(ScspEnvelope, DecibelCurveBelowFullLevel) {
         rig.chip.voices[0].level = level;
         EXPECT_EQ(leftOf(rig.render(1)), std::vector<std::int16_t>{heard}) << level;
     }
+}
+
+TEST(ScspEnvelope, VoicesSharingALevelShareItsGainAndNoOther) {
+    // Equal levels apart and together, a different one between them: each voice is heard at the
+    // gain of its own level, as the curve gives it.
+    const double levels[] = {959.0, 703.0, 959.0, 959.0, 1022.5, 703.0};
+    ScspRig rig;
+    rig.put16(0, 5000);
+    double expected = 0.0;
+    for (std::uint32_t s = 0; s < std::size(levels); ++s) {
+        rig.start(s, 0, 0, 1, loopBits(1), pitchWord(0, 0), 0, kFullSend, 0x0000, kNoKeyScale);
+        rig.chip.voices[s].phase = 2; // decay 2 with D2R 0 holds the level
+        rig.chip.voices[s].level = levels[s];
+        expected += static_cast<std::int32_t>(
+            5000 * std::pow(10.0, (levels[s] - 1023.0) * 3.0 / 32.0 / 20.0));
+    }
+    const auto heard = static_cast<std::int16_t>(expected);
+    EXPECT_EQ(rig.render(2), (std::vector<std::int16_t>{heard, heard, heard, heard}));
 }
 
 TEST(ScspMixing, FrameIsClampedToSixteenBits) {

@@ -17,6 +17,8 @@ constexpr std::uint64_t kAddressSpaceEnd = 0x100000000;
 constexpr std::uint32_t kReservedPlatformWord = 0x057FFFFC;
 constexpr std::uint32_t kScuRegisters = 0x05FE0000;
 constexpr std::uint32_t kScuRegistersLast = 0x05FE00BF;
+constexpr std::uint32_t kStopRequestFirst = 0x01000000; // SINIT, then MINIT
+constexpr std::uint32_t kStopRequestLast = 0x01FFFFFF;
 
 constexpr const char* kInvalidTransfer = "Invalid native data transfer";
 constexpr const char* kReadPending = "Native data read service pending";
@@ -100,6 +102,9 @@ std::uint8_t* NativeSession::directBlock(std::uint32_t address, std::uint32_t wi
 }
 
 std::uint64_t NativeSession::read(std::uint32_t address, std::uint32_t width) {
+    if (renderPublicationArmed) [[unlikely]] {
+        checkRenderPublicationRead(address, width);
+    }
     if (isWorkRamAlias(address)) {
         const std::uint32_t offset = address & kWorkRamOffsetMask;
         if (width - 1 < kMaxWidth && offset + width <= WorkRam::kSize) {
@@ -122,6 +127,9 @@ std::uint64_t NativeSession::decodeRead(std::uint32_t address, std::uint32_t wid
 }
 
 void NativeSession::write(std::uint32_t address, std::uint32_t width, std::uint64_t value) {
+    if (renderPublicationArmed) [[unlikely]] {
+        checkRenderPublicationWrite(address, width, value);
+    }
     if (!storeHook && isWorkRamAlias(address)) {
         const std::uint32_t offset = address & kWorkRamOffsetMask;
         if (width - 1 < kMaxWidth && offset + width <= WorkRam::kSize) {
@@ -140,6 +148,10 @@ void NativeSession::decodeWrite(std::uint32_t address, std::uint32_t width, std:
     checkTransfer(address, width);
     if (std::uint8_t* p = directBlock(folded, width)) {
         storeBig(p, width, value);
+        return;
+    }
+    if ((width == 2 || width == 4) && folded >= kStopRequestFirst && folded <= kStopRequestLast) {
+        stopRequest(folded);
         return;
     }
     if (width == 2 && folded == kReservedPlatformWord) {

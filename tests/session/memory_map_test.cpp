@@ -178,7 +178,7 @@ TEST_F(MemoryMap, Refusals) {
         {"SMPC", [] { session->readByte(0x00100063); }, read + "100063"},
         {"arcade I/O", [] { session->readByte(0x00400001); }, read + "400001"},
         {"on-chip", [] { session->read(0xFFFFFE10, 4); }, read + "fffffe10"},
-        {"SINIT", [] { session->write(0x01000000, 2, 0); }, write + "1000000"},
+        {"SINIT byte", [] { session->write(0x01000000, 1, 0); }, write + "1000000"},
         {"cache address array", [] { session->write(0x60000010, 4, 0); }, write + "60000010"},
         {"unmapped", [] { session->writeByte(0x05000000, 0); }, write + "5000000"},
     };

@@ -21,6 +21,15 @@ struct NativeSessionTestAccess {
     static std::uint64_t frtEpoch(NativeSession& s, int cpu) { return s.frt[cpu].epoch; }
     static std::uint64_t guestTime(NativeSession& s) { return s.guestClock(); }
     static std::uint64_t excludedHostTime(NativeSession& s) { return s.excludedHostTime; }
+
+    // Scheduler and interrupt entry.
+    static std::uint32_t& postedInterrupts(NativeSession& s) { return s.postedInterrupts; }
+    static bool inTranslatedCode(NativeSession& s) { return s.inTranslatedCode; }
+    static bool renderPublicationArmed(NativeSession& s) { return s.renderPublicationArmed; }
+    static std::uint32_t renderPublicationToken(NativeSession& s) {
+        return s.renderPublicationToken;
+    }
+    static std::uint16_t frtCapture(NativeSession& s, int cpu) { return s.frt[cpu].ficr; }
 };
 
 } // namespace velmora

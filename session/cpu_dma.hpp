@@ -7,6 +7,8 @@
 
 namespace velmora {
 
+struct WorkRam;
+
 // One channel of the SH-2 DMA controller (DMAC).
 struct CpuDmaChannel {
     std::uint32_t sar = 0;  // source
@@ -31,6 +33,9 @@ inline constexpr std::uint32_t kDmaorAddressError = 1u << 2; // AE
 // The channel's whole transfer, when DMAOR and CHCR enable it and it has not ended: every range
 // is checked before the first unit moves; afterwards TCR = 0 and TE is set. True when it ran.
 bool transfer_cpu_dma(NativeDmaMemory& memory, CpuDmaChannel& channel, std::uint32_t dmaor);
+// The same transfer over high work RAM alone (0x06000000-0x060FFFFF, units of 1, 2 or 4 bytes);
+// any other address raises the out-of-range error "Unimplemented work RAM address".
+bool transfer_cpu_dma_high_ram(WorkRam& ram, CpuDmaChannel& channel, std::uint32_t dmaor);
 
 // 32-bit registers 0xFFFFFF80-0xFFFFFF9C: channel = address bit 4, register = bits 3-2.
 std::uint32_t readCpuDmaRegister(const CpuDmaChannels& channels, std::uint32_t address);

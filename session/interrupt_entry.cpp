@@ -2,7 +2,6 @@
 #include "session/native_session.hpp"
 #include "session/scu_interrupts.hpp"
 #include "session/scu_registers.hpp"
-#include "video/raster_clock.hpp"
 
 #include <stdexcept>
 
@@ -41,24 +40,9 @@ struct Candidate {
 
 } // namespace
 
-void NativeSession::updateFreeRunningTimer(std::size_t cpu, bool capture) {
-    FreeRunningTimer& record = frt[cpu];
-    NativeFreeRunningTimer state{record.base, record.ficr, record.epoch, record.ticks};
-    NativeOutputCompare compare{outputCompare[cpu][0], outputCompare[cpu][1]};
-    velmora::FreeRunningTimer timer(onChip[cpu], state, compare);
-    const std::uint64_t now = guestClock();
-    const bool fast = clock28(workRam->bytes);
-    if (capture) {
-        timer.capture(now, fast);
-    } else {
-        timer.counter(now, fast);
-    }
-    record = {state.frcBase, state.ficr, state.epoch, state.ticks};
-}
-
 void NativeSession::deliverCaptureInterrupt() {
-    const std::size_t cpu = currentIsSlave ? 1 : 0;
-    updateFreeRunningTimer(cpu, false);
+    const std::uint32_t cpu = currentIsSlave ? 1 : 0;
+    counter(cpu);
     aot::Context& context = currentContext();
     const std::uint32_t sr = context.special(aot::kOffsetSr);
 

@@ -4,6 +4,7 @@
 #include "session/native_session.hpp"
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 namespace velmora {
@@ -15,15 +16,41 @@ constexpr std::uint32_t kMaxWidth = 8;
 constexpr std::uint64_t kAddressSpaceEnd = 0x100000000;
 
 constexpr std::uint32_t kReservedPlatformWord = 0x057FFFFC;
-constexpr std::uint32_t kScuRegisters = 0x05FE0000;
-constexpr std::uint32_t kScuRegistersLast = 0x05FE00BF;
+// VDP1 registers: 0x0C-0x0F are not mapped, and only the first six words are writable.
+constexpr std::uint32_t kVdp1Registers = 0x05D00000;
+constexpr std::uint32_t kVdp1WritableLast = 0x05D0000B;
+constexpr std::uint32_t kVdp1StatusFirst = 0x05D00010;
+constexpr std::uint32_t kVdp1StatusLast = 0x05D00017;
+constexpr std::uint32_t kVdp2Tvmd = 0x05F80000;
 constexpr std::uint32_t kStopRequestFirst = 0x01000000; // SINIT, then MINIT
 constexpr std::uint32_t kStopRequestLast = 0x01FFFFFF;
 
 constexpr const char* kInvalidTransfer = "Invalid native data transfer";
 constexpr const char* kReadPending = "Native data read service pending";
 constexpr const char* kWritePending = "Native data write service pending";
-constexpr const char* kScuPending = "SCU operation outside translated reset pending";
+// 16-bit reads of TVMD, EXTEN, TVSTAT, HCNT and VCNT.
+bool isVideoWord(std::uint32_t address) {
+    switch (address) {
+    case 0x05F80000:
+    case 0x05F80002:
+    case 0x05F80004:
+    case 0x05F80008:
+    case 0x05F8000A:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isVdp1RegisterRead(std::uint32_t address) {
+    return (address >= kVdp1Registers && address <= kVdp1WritableLast) ||
+           (address >= kVdp1StatusFirst && address <= kVdp1StatusLast);
+}
+
+bool isVdp2Register(std::uint32_t address) {
+    return address >= kVdp2Registers && address < kVdp2RegistersEnd;
+}
+
 constexpr const char* kDmaRangePending = "DMA destination/source device or range pending";
 
 void checkTransfer(std::uint32_t address, std::uint32_t width) {
@@ -116,8 +143,15 @@ std::uint64_t NativeSession::read(std::uint32_t address, std::uint32_t width) {
 
 std::uint64_t NativeSession::decodeRead(std::uint32_t address, std::uint32_t width) {
     checkTransfer(address, width);
-    if (const std::uint8_t* p = directBlock(canonicalAddress(address), width)) {
+    const std::uint32_t folded = canonicalAddress(address);
+    if (const std::uint8_t* p = directBlock(folded, width)) {
         return loadBig(p, width);
+    }
+    if (width == 2 && isVideoWord(folded)) {
+        return readVideoWord(folded);
+    }
+    if (const std::optional<std::uint64_t> value = readDevice(folded, width)) {
+        return *value;
     }
     std::uint64_t value = 0;
     for (std::uint32_t i = 0; i < width; ++i) {
@@ -158,8 +192,12 @@ void NativeSession::decodeWrite(std::uint32_t address, std::uint32_t width, std:
         platform.reserved16 = static_cast<std::uint16_t>(value);
         return;
     }
-    if (folded >= kScuRegisters && folded <= kScuRegistersLast) {
-        throw std::runtime_error(at(kScuPending, address));
+    if (width == 2 && folded == kVdp2Tvmd) {
+        writeTvmd(static_cast<std::uint16_t>(value));
+        return;
+    }
+    if (writeDevice(address, folded, width, value)) {
+        return;
     }
     for (std::uint32_t i = 0; i < width; ++i) {
         writeByte(address + i, static_cast<std::uint8_t>(value >> (8 * (width - 1 - i))));
@@ -181,6 +219,15 @@ std::uint8_t NativeSession::readByte(std::uint32_t address) {
     if (const std::uint8_t* p = directBlock(a, 1)) {
         return *p;
     }
+    if (isVdp1RegisterRead(a)) {
+        return readVdp1Register(a);
+    }
+    if (isVdp2Register(a)) {
+        return readVdp2Register(a);
+    }
+    if (const std::optional<std::uint8_t> value = readDeviceByte(address, a)) {
+        return *value;
+    }
     throw std::runtime_error(at(kReadPending, address));
 }
 
@@ -194,6 +241,17 @@ void NativeSession::writeByte(std::uint32_t address, std::uint8_t value) {
     }
     if (std::uint8_t* p = directBlock(a, 1)) {
         *p = value;
+        return;
+    }
+    if (a >= kVdp1Registers && a <= kVdp1WritableLast) {
+        writeVdp1Register(a, value);
+        return;
+    }
+    if (isVdp2Register(a)) {
+        writeVdp2Register(a, value);
+        return;
+    }
+    if (writeDeviceByte(address, a, value)) {
         return;
     }
     throw std::runtime_error(at(kWritePending, address));

@@ -68,11 +68,12 @@ NativeSession::NativeSession(const std::string& eprom, const std::string& bios,
     guestClock = [this] { return guestNow(); };
 
     const std::uint64_t now = guestClock();
-    startWallClock = std::time(nullptr);
+    smpc.calendar.start(now);
     startGuestTime = now;
-    for (FreeRunningTimer& timer : frt) {
+    for (NativeFreeRunningTimer& timer : frt) {
         timer.epoch = now;
     }
+    rasterClock.configure(0, clock28(workRam->bytes), now);
 }
 
 NativeSession::~NativeSession() = default;

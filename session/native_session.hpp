@@ -7,23 +7,36 @@
 #include "boot/native_platform.hpp"
 #include "boot/onchip_types.hpp"
 #include "boot/work_ram.hpp"
+#include "session/arcade_io.hpp"
+#include "session/bus_configuration.hpp"
+#include "session/cpu_dma.hpp"
+#include "session/divider.hpp"
+#include "session/dma_memory.hpp"
+#include "session/free_running_timer.hpp"
+#include "session/smpc.hpp"
+#include "video/native_frame.hpp"
 #include "video/native_video_view.hpp"
+#include "video/raster_clock.hpp"
+#include "video/vdp1_command_list.hpp"
 
 #include <array>
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace velmora {
 
 struct NativeSessionTestAccess;
+struct OnChipCpu;
+class ScuDma;
 
 // The board: every guest memory, device register block and CPU register file, and the bus of
-// the translated code. One instance, run by one thread at a time.
-class NativeSession : public aot::DataBus {
+// the translated code and of both DMA engines. One instance, run by one thread at a time.
+class NativeSession : public aot::DataBus, public NativeDmaMemory {
 public:
     using Clock = std::function<std::uint64_t()>;
 
@@ -41,7 +54,8 @@ public:
     void write(std::uint32_t address, std::uint32_t width, std::uint64_t value) override;
     void verifySource(std::uint32_t address, std::uint32_t opcode, std::uint32_t width) override;
     // The folded address when [address, address + length) lies inside one DMA-able block.
-    std::uint32_t validateRange(std::uint32_t address, std::uint64_t length, bool destination);
+    std::uint32_t validateRange(std::uint32_t address, std::uint64_t length,
+                                bool destination) override;
 
     std::uint8_t readByte(std::uint32_t address);
     void writeByte(std::uint32_t address, std::uint8_t value);
@@ -107,14 +121,6 @@ public:
 private:
     friend struct NativeSessionTestAccess;
 
-    // Free-running timer of one SH-2, counted from guest time.
-    struct FreeRunningTimer {
-        std::uint16_t base = 0; // FRC at the last load
-        std::uint16_t ficr = 0; // input capture
-        std::uint64_t epoch = 0;
-        std::uint64_t ticks = 0;
-    };
-
     std::uint64_t guestNow() const;
     // The SH-2 whose turn it is.
     const aot::Context& currentContext() const {
@@ -139,10 +145,36 @@ private:
     std::vector<std::uint8_t> soundRam;
     std::vector<std::uint8_t> backupRam;
 
-    // Video.
+    // Video polling and VDP1 frame control.
+public:
+    // Advances VDP1 drawing, raises the raster events crossed since the previous poll and
+    // publishes the state once when a frame boundary was crossed. Returns the sample taken
+    // before those events ran.
+    RasterSample pollVideo();
+    // The current video state as a picture; the host time it takes is kept out of guest time.
+    NativeFrame composeFrame();
+
+private:
+    // The VDP2 counter registers (TVMD, EXTEN, TVSTAT, HCNT, VCNT) after a poll.
+    std::uint16_t readVideoWord(std::uint32_t address);
+    std::uint8_t readVdp1Register(std::uint32_t address);
+    void writeVdp1Register(std::uint32_t address, std::uint8_t value);
+    std::uint8_t readVdp2Register(std::uint32_t address);
+    void writeVdp2Register(std::uint32_t address, std::uint8_t value);
+    void writeTvmd(std::uint16_t value);
+    void frameBoundary();
+    void eraseFramebuffer(std::span<std::uint8_t> framebuffer);
+    void submitControlDraw();
+    void pollGpu();
+    std::span<std::uint8_t> drawFramebuffer();
+    NativeVideoView videoView() const;
+    // An SCU interrupt source with its DMA start factor; recorded until the SCU wiring takes them.
+    void raiseScuSource(std::uint32_t source, std::uint32_t factor);
+
     std::vector<std::uint8_t> displayFramebuffer;
     std::array<std::uint8_t, NativeVideoView::kVdp1RegisterBytes> vdp1Registers{};
     std::array<std::uint8_t, NativeVideoView::kVdp2RegisterBytes> vdp2Registers{};
+    NativeRasterClock rasterClock;
     bool framebufferChangeRequested = false;
     bool eraseRequested = false;
     std::uint64_t lastRasterDots = 0;
@@ -154,6 +186,13 @@ private:
     std::uint16_t edsr = 0;
     std::uint16_t lopr = 0;
     bool externalLatchFlag = false;
+    NativeVdp1Job vdp1Job;
+    CommandListState publishedCommandState;
+    struct ScuEvent {
+        std::uint32_t source = 0;
+        std::uint32_t factor = 0;
+    };
+    std::vector<ScuEvent> scuEvents;
 
     // Sound CPU.
     bool soundCpuHeld = true;
@@ -174,8 +213,6 @@ private:
     // One SH-2 slice of at most `units`; true when the CPU asked to yield.
     bool runSh2Slice(std::uint64_t units);
     void switchTurn();
-    // Brings one CPU's free-running timer up to date, optionally with an input-capture edge.
-    void updateFreeRunningTimer(std::size_t cpu, bool capture);
     // A 16- or 32-bit write to the SINIT/MINIT window (folded address).
     void stopRequest(std::uint32_t folded);
     // The slave's two accesses that release an armed hand-off.
@@ -192,17 +229,8 @@ private:
     bool renderPublicationArmed = false;
     std::uint32_t renderPublicationToken = 0;
 
-    // SCU.
-    std::uint32_t postedInterrupts = 0;
-
-    // Platform and on-chip state, index 0 master, 1 slave.
+    // Platform state: the SCU registers and the system-manager side of the reset.
     NativePlatform platform;
-    std::array<OnChipResetConfiguration, 2> onChip{};
-    std::array<NativeCodePolicy, 2> codePolicy{};
-    std::array<std::array<std::array<std::uint32_t, 4>, 2>, 2> dmaChannels{}; // SAR DAR TCR CHCR
-    std::uint8_t slaveDmaOperation = 0;
-    std::array<std::array<std::uint16_t, 2>, 2> outputCompare{}; // OCRA, OCRB
-    std::array<FreeRunningTimer, 2> frt{};
 
     // Clocks.
     struct WorkScope {
@@ -213,8 +241,47 @@ private:
     Clock guestClock;
     WorkScope workScope;
     std::uint64_t excludedHostTime = 0;
-    std::time_t startWallClock = 0;
     std::uint64_t startGuestTime = 0;
+
+    // Devices: the SCU, the SH-2 on-chip peripherals and CPU DMA, the SMPC and the arcade I/O.
+    // Device windows of the memory map; empty or false where the map's own refusal applies.
+    std::optional<std::uint64_t> readDevice(std::uint32_t folded, std::uint32_t width);
+    bool writeDevice(std::uint32_t address, std::uint32_t folded, std::uint32_t width,
+                     std::uint64_t value);
+    std::optional<std::uint8_t> readDeviceByte(std::uint32_t address, std::uint32_t folded);
+    bool writeDeviceByte(std::uint32_t address, std::uint32_t folded, std::uint8_t value);
+
+    // Posts an SCU interrupt source: a masked one waits in IST, an unmasked one for delivery.
+    void postScu(std::uint32_t source);
+    // Runs every enabled SCU DMA channel whose start factor is `factor`, channels 0, 1, 2.
+    void triggerScuDma(std::uint32_t factor);
+    // Completes a pending INTBACK step whose time has come.
+    void pollSmpc();
+    // Brings the free-running timer of CPU `cpu` (0 master, 1 slave) up to date; FRC is the
+    // low 16 bits of the result.
+    std::uint32_t counter(std::uint32_t cpu);
+    // An input-capture edge on CPU `cpu`, as a SINIT or MINIT write aimed at it makes.
+    void captureInput(std::uint32_t cpu);
+    // The slave's on-chip block as it starts: all zero, its timer counting from now.
+    void resetSlaveOnChip();
+
+    // What the system manager reaches on the board.
+    class SmpcSide;
+    OnChipCpu onChipCpu(bool slave);
+    ScuDma scuDma();
+
+    // Index 0 master, 1 slave; the master's DMAOR is NativePlatform::dmaOperation.
+    std::uint32_t postedInterrupts = 0; // unmasked SCU sources waiting for delivery
+    std::array<OnChipResetConfiguration, 2> onChip{};
+    std::array<NativeCodePolicy, 2> codePolicy{};
+    std::array<NativeBusConfiguration, 2> busConfiguration{};
+    std::array<CpuDmaChannels, 2> dmaChannels{};
+    std::uint8_t slaveDmaOperation = 0;
+    std::array<NativeOutputCompare, 2> outputCompare{};
+    std::array<NativeDivider, 2> divider{};
+    std::array<NativeFreeRunningTimer, 2> frt{};
+    NativeSmpc smpc; // its calendar starts with guest time, at the end of construction
+    NativeArcadeIo arcadeIo;
 };
 
 } // namespace velmora

@@ -6,8 +6,8 @@ namespace {
 
 // SINIT (0x01000000-0x017FFFFF) signals the slave, MINIT (0x01800000-0x01FFFFFF) the master.
 constexpr std::uint32_t kMinit = 0x01800000;
-constexpr std::size_t kMaster = 0;
-constexpr std::size_t kSlave = 1;
+constexpr std::uint32_t kMaster = 0;
+constexpr std::uint32_t kSlave = 1;
 
 // The game's render publication: the master signals the slave from one unit with a token in
 // work RAM, and the slave acknowledges it by reading the token, or storing it beside it.
@@ -21,8 +21,8 @@ constexpr unsigned kTokenRegister = 4;
 } // namespace
 
 void NativeSession::stopRequest(std::uint32_t folded) {
-    const std::size_t target = folded >= kMinit ? kMaster : kSlave;
-    updateFreeRunningTimer(target, true);
+    const std::uint32_t target = folded >= kMinit ? kMaster : kSlave;
+    captureInput(target);
     if (inTranslatedCode && !currentIsSlave && target == kSlave &&
         canonicalAddress(masterContext.pc) == kArmingUnit) {
         renderPublicationToken = workRam->read32(kTokenAddress);

@@ -44,7 +44,9 @@ std::uint64_t NativeSession::runCooperative(std::uint64_t budget) {
     for (;;) {
         soundTurn = turn == kSoundTurn;
         currentIsSlave = turn == kSlaveTurn;
-        // The SMPC, video and sound-chip polls and the sound request come here, in that order.
+        pollSmpc();
+        pollVideo();
+        // The sound chip's poll and its request to the SCU (source 6) follow here.
         if (currentIsSlave && platform.slaveHeld == 1) {
             if (renderPublicationArmed) {
                 throw std::runtime_error(kWorkerHeld);

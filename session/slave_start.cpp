@@ -9,7 +9,6 @@ constexpr std::size_t kResetPcOffset = 0;
 constexpr std::size_t kResetStackOffset = 4;
 constexpr std::uint32_t kStartSr = 0xF0;
 constexpr unsigned kStackRegister = 15;
-constexpr std::size_t kSlave = 1;
 
 } // namespace
 
@@ -24,13 +23,7 @@ void NativeSession::startSlave() {
         slaveContext.reg(kStackRegister, loadBe32(rom.data() + kResetStackOffset));
         slaveContext.special(aot::kOffsetSr, kStartSr);
 
-        onChip[kSlave] = OnChipResetConfiguration{};
-        codePolicy[kSlave] = NativeCodePolicy{};
-        slaveDmaOperation = 0;
-        dmaChannels[kSlave] = {};
-        outputCompare[kSlave] = {};
-        frt[kSlave] = FreeRunningTimer{};
-        frt[kSlave].epoch = guestClock();
+        resetSlaveOnChip();
     }
     platform.slaveHeld = 0;
 }

@@ -132,7 +132,7 @@ TEST_F(MemoryMap, StoreHookSeesEveryWriteFirst) {
               "Invalid native data transfer");
     Access::currentIsSlave(*session) = true;
     session->slaveContext.pc = 0x06002222;
-    EXPECT_THROW(session->write(0x00100063, 1, 1), std::runtime_error) << "after the hook";
+    EXPECT_THROW(session->write(0x00100063, 1, 2), std::runtime_error) << "after the hook";
     Access::currentIsSlave(*session) = false;
     session->storeHook = nullptr;
     ASSERT_EQ(seen.size(), 3u);
@@ -169,17 +169,21 @@ TEST_F(MemoryMap, Refusals) {
         {"boot ROM write", [] { session->write(0x00000100, 2, 0); }, write + "100"},
         {"cartridge write", [] { session->write(0x22000000, 4, 0); }, write + "22000000"},
         {"SCU 16-bit write", [] { session->write(0x05FE0010, 2, 0); }, scu + "5fe0010"},
-        {"SCU 32-bit write", [] { session->write(0x25FE00A0, 4, 0); }, scu + "25fe00a0"},
-        {"SCU read", [] { session->read(0x05FE00A0, 4); }, read + "5fe00a0"},
-        {"VDP2 TVMD read", [] { session->read(0x05F80000, 2); }, read + "5f80000"},
-        {"VDP2 register write", [] { session->write(0x05F80020, 2, 0); }, write + "5f80020"},
-        {"VDP1 register", [] { session->read(0x05D00010, 2); }, read + "5d00010"},
+        {"SCU 32-bit write", [] { session->write(0x25FE00A8, 4, 0); }, scu + "25fe00a8"},
+        {"SCU word past the window", [] { session->write(0x05FE00BC, 8, 0); }, scu + "5fe00bc"},
+        {"SCU read past the window", [] { session->read(0x05FE00BC, 8); }, read + "5fe00bc"},
+        {"VDP1 ENDR read", [] { session->read(0x05D0000C, 2); }, read + "5d0000c"},
+        {"VDP1 read past MODR", [] { session->readByte(0x25D00018); }, read + "25d00018"},
+        {"VDP1 EDSR write", [] { session->write(0x05D00010, 2, 0); }, write + "5d00010"},
         {"SCSP", [] { session->read(0x05B00400, 2); }, read + "5b00400"},
-        {"SMPC", [] { session->readByte(0x00100063); }, read + "100063"},
-        {"arcade I/O", [] { session->readByte(0x00400001); }, read + "400001"},
-        {"on-chip", [] { session->read(0xFFFFFE10, 4); }, read + "fffffe10"},
+        {"SMPC input register", [] { session->readByte(0x00100001); }, read + "100001"},
+        {"SMPC below its write window", [] { session->writeByte(0x000FFFFF, 0); }, write + "fffff"},
+        {"on-chip byte outside the modelled registers", [] { session->read(0xFFFFFE00, 1); },
+         read + "fffffe00"},
+        {"on-chip FICR write", [] { session->write(0xFFFFFE18, 2, 0); }, write + "fffffe18"},
         {"SINIT byte", [] { session->write(0x01000000, 1, 0); }, write + "1000000"},
-        {"cache address array", [] { session->write(0x60000010, 4, 0); }, write + "60000010"},
+        {"cache address array off a line", [] { session->write(0x60000014, 4, 0); },
+         write + "60000014"},
         {"unmapped", [] { session->writeByte(0x05000000, 0); }, write + "5000000"},
     };
     for (const Case& c : cases) {

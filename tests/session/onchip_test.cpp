@@ -1,3 +1,4 @@
+#include "boot/work_ram.hpp"
 #include "session/cache_control.hpp"
 #include "session/onchip_registers.hpp"
 #include "tests/support/recording_dma_memory.hpp"
@@ -6,6 +7,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -374,6 +377,38 @@ TEST_F(CpuDma, DmaorErrorFlagsOnlyClear) {
     dmaor = 0x6;
     writeOnChip(cpu, memory, 0xFFFFFFB0, 4, 0x8, 0);
     EXPECT_EQ(readOnChip(cpu, 0xFFFFFFB0, 4, 0, true), 0x8u);
+}
+
+TEST_F(CpuDma, HighRamTransferServesOnlyHighWorkRam) {
+    auto ram = std::make_unique<WorkRam>();
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        ram->bytes[0x1000 + i] = static_cast<std::uint8_t>(0xA0 + i);
+    }
+    // Words counted down from the registers: the units land in reverse address order.
+    CpuDmaChannel channel{0x26001008, 0x06002008, 4, chcr(2, 2, 1)};
+    EXPECT_TRUE(transfer_cpu_dma_high_ram(*ram, channel, 1));
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(ram->bytes[0x2000 + i], 0xA0 + i) << i;
+    }
+    EXPECT_EQ(channel.tcr, 0u);
+    EXPECT_TRUE(channel.chcr & kChcrTransferEnd);
+
+    const CpuDmaChannel outside[] = {
+        {0x02000000, 0x06002000, 4, chcr(1, 1, 2)}, // the cartridge
+        {0x060FFFF8, 0x06002000, 4, chcr(1, 1, 2)}, // runs past the end
+        {0x06001000, 0x07F02000, 4, chcr(1, 1, 2)}, // a mirror is not folded here
+    };
+    for (const CpuDmaChannel& c : outside) {
+        CpuDmaChannel attempt = c;
+        std::string kind;
+        try {
+            transfer_cpu_dma_high_ram(*ram, attempt, 1);
+        } catch (const std::out_of_range& error) {
+            kind = error.what();
+        }
+        EXPECT_EQ(kind, "Unimplemented work RAM address") << std::hex << c.sar << " " << c.dar;
+        EXPECT_EQ(attempt.tcr, 4u);
+    }
 }
 
 TEST_F(OnChip, CacheRecordsAddressArrayClearsAndPurges) {

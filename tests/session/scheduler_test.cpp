@@ -93,7 +93,7 @@ TEST_F(SchedulerTest, AMinitWriteCapturesTheMastersTimerAndEndsItsTurn) {
     EXPECT_EQ(Access::quantum(*session), 64u);
     EXPECT_EQ(session->masterContext.pc, 0x0605EE04u) << "returned after the write";
     EXPECT_EQ(Access::onChip(*session)[0].image[0x11] & 0x80, 0x80) << "FTCSR ICF";
-    EXPECT_EQ(Access::frtCapture(*session, 0), 3355u) << "1 ms at 3,355,823 ticks per second";
+    EXPECT_EQ(Access::frt(*session, 0).ficr, 3355u) << "1 ms at 3,355,823 ticks per second";
     EXPECT_EQ(Access::onChip(*session)[1].image[0x11] & 0x80, 0) << "the slave's timer untouched";
     EXPECT_FALSE(Access::renderPublicationArmed(*session));
 }

@@ -2,6 +2,10 @@
 
 #include "session/native_session.hpp"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 // The one way tests reach the session's internals; production code never uses it.
 namespace velmora {
 
@@ -22,14 +26,46 @@ struct NativeSessionTestAccess {
     static std::uint64_t guestTime(NativeSession& s) { return s.guestClock(); }
     static std::uint64_t excludedHostTime(NativeSession& s) { return s.excludedHostTime; }
 
-    // Scheduler and interrupt entry.
+    // Video polling and VDP1 frame control.
+    static std::vector<std::uint8_t>& displayFramebuffer(NativeSession& s) {
+        return s.displayFramebuffer;
+    }
+    // The (source, start factor) pairs raised so far, taken out of the session.
+    static std::vector<std::pair<std::uint32_t, std::uint32_t>> takeScuEvents(NativeSession& s) {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> events;
+        for (const auto& event : s.scuEvents) {
+            events.emplace_back(event.source, event.factor);
+        }
+        s.scuEvents.clear();
+        return events;
+    }
+    static void frameBoundary(NativeSession& s) { s.frameBoundary(); }
+    static bool& framebufferChangeRequested(NativeSession& s) {
+        return s.framebufferChangeRequested;
+    }
+    static bool& eraseRequested(NativeSession& s) { return s.eraseRequested; }
+    static const NativeVdp1Job& vdp1Job(NativeSession& s) { return s.vdp1Job; }
+    static const NativeRasterClock& rasterClock(NativeSession& s) { return s.rasterClock; }
+    // Devices.
     static std::uint32_t& postedInterrupts(NativeSession& s) { return s.postedInterrupts; }
+    static void postScu(NativeSession& s, std::uint32_t source) { s.postScu(source); }
+    static void triggerScuDma(NativeSession& s, std::uint32_t factor) { s.triggerScuDma(factor); }
+    static void pollSmpc(NativeSession& s) { s.pollSmpc(); }
+    static NativeSmpc& smpc(NativeSession& s) { return s.smpc; }
+    static NativeArcadeIo& arcadeIo(NativeSession& s) { return s.arcadeIo; }
+    static std::uint32_t counter(NativeSession& s, std::uint32_t cpu) { return s.counter(cpu); }
+    static void captureInput(NativeSession& s, std::uint32_t cpu) { s.captureInput(cpu); }
+    static void resetSlaveOnChip(NativeSession& s) { s.resetSlaveOnChip(); }
+    static NativeFreeRunningTimer& frt(NativeSession& s, int cpu) { return s.frt[cpu]; }
+    static NativeDivider& divider(NativeSession& s, int cpu) { return s.divider[cpu]; }
+    static CpuDmaChannels& dmaChannels(NativeSession& s, int cpu) { return s.dmaChannels[cpu]; }
+    static std::uint8_t& slaveDmaOperation(NativeSession& s) { return s.slaveDmaOperation; }
+    // Scheduler and interrupt entry.
     static bool inTranslatedCode(NativeSession& s) { return s.inTranslatedCode; }
     static bool renderPublicationArmed(NativeSession& s) { return s.renderPublicationArmed; }
     static std::uint32_t renderPublicationToken(NativeSession& s) {
         return s.renderPublicationToken;
     }
-    static std::uint16_t frtCapture(NativeSession& s, int cpu) { return s.frt[cpu].ficr; }
 };
 
 } // namespace velmora

@@ -1,0 +1,32 @@
+#include "session/smpc_board.hpp"
+
+#include "video/raster_clock.hpp"
+
+namespace velmora {
+
+void NativeSession::SmpcSide::startSlave() {
+    session_.startSlave();
+}
+
+void NativeSession::SmpcSide::sendSystemCommand(std::uint8_t command) {
+    session_.platform.sendSystemCommand(command);
+}
+
+// Port 2's bit 4 holds or releases the sound CPU: NativeSession::resetSoundPort of the sound
+// CPU's side of the session, called from this function once that side is part of the session.
+void NativeSession::SmpcSide::resetSoundPort(std::uint8_t) {}
+
+void NativeSession::SmpcSide::postScu(std::uint32_t source) {
+    session_.postScu(source);
+}
+
+bool NativeSession::SmpcSide::clock28() const {
+    return velmora::clock28(session_.workRam->bytes);
+}
+
+void NativeSession::pollSmpc() {
+    SmpcSide board{*this};
+    smpc.poll(guestClock(), board);
+}
+
+} // namespace velmora

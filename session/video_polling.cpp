@@ -1,0 +1,90 @@
+#include "aot/big_endian.hpp"
+#include "session/native_session.hpp"
+#include "video/compose_frame.hpp"
+
+// The raster events: blanking interrupts, DMA start factors, frame boundaries and the
+// publication of each new frame.
+namespace velmora {
+namespace {
+
+constexpr std::uint32_t kTvmd = 0x00;
+constexpr std::size_t kDrawFramebuffer = 0x80000;
+
+// SCU interrupt sources and the DMA start factors that come with them.
+constexpr std::uint32_t kVblankInSource = 0;
+constexpr std::uint32_t kVblankInFactor = 0;
+constexpr std::uint32_t kVblankOutSource = 1;
+constexpr std::uint32_t kVblankOutFactor = 1;
+constexpr std::uint32_t kHblankInSource = 2;
+constexpr std::uint32_t kHblankInFactor = 2;
+
+// start lies in (after, upTo].
+bool crossed(std::uint64_t start, std::uint64_t after, std::uint64_t upTo) {
+    return start > after && start <= upTo;
+}
+
+} // namespace
+
+RasterSample NativeSession::pollVideo() {
+    const std::uint64_t framesBefore = sourceVideoFrames;
+    pollGpu();
+
+    const std::uint16_t tvmd = loadBe16(&vdp2Registers[kTvmd]);
+    const std::uint64_t generation =
+        rasterClock.configure(tvmd, clock28(workRam->bytes), guestClock());
+    const RasterSample sample = rasterClock.sample(guestClock());
+    if (generation != lastRasterGeneration) {
+        // A restart of the timing only resynchronises.
+        lastRasterGeneration = generation;
+        lastRasterDots = sample.dots;
+        return sample;
+    }
+
+    const std::uint64_t after = lastRasterDots;
+    for (std::uint64_t line = after / sample.dotsPerLine; line <= sample.lines; ++line) {
+        const std::uint64_t start = line * sample.dotsPerLine;
+        const std::uint64_t lineInFrame = line % sample.linesPerFrame;
+        if (crossed(start, after, sample.dots)) {
+            if (lineInFrame == 0) {
+                raiseScuSource(kVblankOutSource, kVblankOutFactor);
+                frameBoundary();
+            } else if (lineInFrame == sample.visibleHeight) {
+                raiseScuSource(kVblankInSource, kVblankInFactor);
+            }
+        }
+        if (lineInFrame < sample.visibleHeight &&
+            crossed(start + sample.visibleWidth, after, sample.dots)) {
+            raiseScuSource(kHblankInSource, kHblankInFactor);
+        }
+    }
+    lastRasterDots = sample.dots;
+
+    if (sourceVideoFrames != framesBefore && videoCallback) {
+        videoCallback(videoView(), guestClock(), sourceVideoFrames);
+    }
+    return sample;
+}
+
+std::span<std::uint8_t> NativeSession::drawFramebuffer() {
+    return std::span(vdp1Memory).subspan(kDrawFramebuffer, NativeVideoView::kFramebufferBytes);
+}
+
+NativeVideoView NativeSession::videoView() const {
+    return {displayFramebuffer,
+            std::span(vdp1Memory).subspan(kDrawFramebuffer, NativeVideoView::kFramebufferBytes),
+            vdp2Vram,
+            colorRam,
+            vdp1Registers,
+            vdp2Registers};
+}
+
+NativeFrame NativeSession::composeFrame() {
+    const HostWorkScope work(*this, kFrameCompositionCost);
+    return compose_native_frame(videoView());
+}
+
+void NativeSession::raiseScuSource(std::uint32_t source, std::uint32_t factor) {
+    scuEvents.push_back({source, factor});
+}
+
+} // namespace velmora

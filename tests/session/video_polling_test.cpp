@@ -1,0 +1,250 @@
+#include "tests/session/video_rig.hpp"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace velmora {
+namespace {
+
+using Access = NativeSessionTestAccess;
+using test::ScuEvents;
+using test::VideoRig;
+
+struct Publication {
+    std::uint64_t gameNs;
+    std::uint64_t sourceFrame;
+    std::size_t sizes[6];
+    std::uint8_t displayFirstByte;
+};
+
+// Records every publication, with what the views showed during the call.
+struct Recorder {
+    std::vector<Publication> calls;
+    void attach(NativeSession& session) {
+        session.videoCallback = [this](const NativeVideoView& view, std::uint64_t gameNs,
+                                       std::uint64_t sourceFrame) {
+            calls.push_back(
+                {gameNs,
+                 sourceFrame,
+                 {view.displayFramebuffer.size(), view.drawFramebuffer.size(), view.vdp2Vram.size(),
+                  view.colorRam.size(), view.vdp1Registers.size(), view.vdp2Registers.size()},
+                 view.displayFramebuffer[0]});
+        };
+    }
+};
+
+ScuEvents oneFrame(std::uint32_t visibleHeight) {
+    ScuEvents expected(visibleHeight, test::kHblankIn);
+    expected.push_back(test::kVblankIn);
+    expected.push_back(test::kVblankOut);
+    return expected;
+}
+
+TEST(VideoPolling, FirstPollOnlyResynchronises) {
+    VideoRig rig;
+    Recorder recorder;
+    recorder.attach(*rig.session);
+    rig.toDots(3 * 427 * 263 + 10);
+    const RasterSample first = rig.session->pollVideo();
+    EXPECT_EQ(first.frames, 3u);
+    EXPECT_TRUE(rig.events().empty());
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_EQ(rig.session->sourceVideoFrames, 0u);
+
+    rig.toDots(3 * 427 * 263 + 319);
+    rig.session->pollVideo();
+    EXPECT_TRUE(rig.events().empty()) << "within one line, before its H-blank";
+    rig.toDots(3 * 427 * 263 + 320);
+    rig.session->pollVideo();
+    EXPECT_EQ(rig.events(), ScuEvents{test::kHblankIn}) << "H-blank starts at the visible width";
+}
+
+TEST(VideoPolling, EachFrameRaisesItsHblanksThenVblankInThenVblankOut) {
+    struct Case {
+        std::uint16_t tvmd;
+        std::uint32_t visibleHeight;
+        std::uint64_t dotsPerFrame;
+    };
+    const Case cases[] = {
+        {0x0000, 224, 427 * 263}, // display off: the events still run
+        {0x8010, 240, 427 * 263}, {0x8003, 224, 910 * 263}, {0x80D0, 480, 427 * 526},
+        {0x8090, 240, 427 * 263}, // single-density interlace times as non-interlaced
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tvmd);
+        VideoRig rig;
+        Recorder recorder;
+        recorder.attach(*rig.session);
+        rig.session->write(0x05F80000, 2, c.tvmd);
+        rig.session->pollVideo();
+        EXPECT_TRUE(rig.events().empty()) << "the mode change resynchronises";
+
+        rig.toDots(c.dotsPerFrame);
+        const RasterSample sample = rig.session->pollVideo();
+        EXPECT_EQ(sample.visibleHeight, c.visibleHeight);
+        EXPECT_EQ(rig.events(), oneFrame(c.visibleHeight));
+        EXPECT_EQ(rig.session->sourceVideoFrames, 1u);
+        ASSERT_EQ(recorder.calls.size(), 1u);
+        EXPECT_EQ(recorder.calls[0].sourceFrame, 1u);
+        EXPECT_EQ(recorder.calls[0].gameNs, Access::guestTime(*rig.session));
+    }
+}
+
+TEST(VideoPolling, APollAcrossSeveralFramesPublishesOnceAfterTheLast) {
+    VideoRig rig;
+    Recorder recorder;
+    recorder.attach(*rig.session);
+    rig.session->pollVideo();
+    // Mode 0 exchanges at every boundary: after three the marker is in the display framebuffer.
+    Access::vdp1Memory(*rig.session)[0x80000] = 0x5A;
+    rig.toDots(3 * 427 * 263 + 427 * 2 + 320);
+    rig.session->pollVideo();
+
+    ScuEvents expected;
+    for (int frame = 0; frame < 3; ++frame) {
+        const ScuEvents one = oneFrame(224);
+        expected.insert(expected.end(), one.begin(), one.end());
+    }
+    expected.insert(expected.end(), 3, test::kHblankIn); // lines 0 to 2 of the fourth frame
+    EXPECT_EQ(rig.events(), expected);
+
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    const Publication& p = recorder.calls[0];
+    EXPECT_EQ(p.sourceFrame, 3u);
+    EXPECT_EQ(p.gameNs, Access::guestTime(*rig.session));
+    const std::size_t sizes[6] = {0x40000, 0x40000, 0x80000, 0x1000, 32, 512};
+    EXPECT_TRUE(std::equal(sizes, sizes + 6, p.sizes));
+    EXPECT_EQ(p.displayFirstByte, 0x5A) << "the state after the last boundary";
+
+    rig.toDots(4 * 427 * 263 - 1);
+    rig.session->pollVideo();
+    EXPECT_EQ(recorder.calls.size(), 1u) << "no boundary, no publication";
+}
+
+TEST(VideoPolling, ModeAndClockSelectChangesOnlyResynchronise) {
+    VideoRig rig;
+    Recorder recorder;
+    recorder.attach(*rig.session);
+    rig.session->pollVideo();
+    const std::uint64_t generation = rig.raster().generation();
+
+    rig.toDots(427 * 263 / 2);
+    rig.session->write(0x05F80000, 2, 0x0000);
+    EXPECT_EQ(rig.raster().generation(), generation) << "the same mode runs on";
+    rig.session->write(0x05F80000, 2, 0x8000);
+    rig.toDots(427 * 263 + 5);
+    rig.session->pollVideo();
+    EXPECT_TRUE(rig.events().empty());
+    EXPECT_TRUE(recorder.calls.empty());
+
+    const bool select = rig.raster().clock28();
+    rig.session->write(0x06000324, 4, select ? 0 : 1); // the system-clock select
+    rig.toDots(2 * 427 * 263);
+    rig.session->pollVideo();
+    EXPECT_EQ(rig.raster().generation(), generation + 2);
+    EXPECT_NE(rig.raster().clock28(), select);
+    EXPECT_TRUE(rig.events().empty());
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_EQ(rig.session->sourceVideoFrames, 0u);
+
+    rig.toDots(427 * 263);
+    rig.session->pollVideo();
+    EXPECT_EQ(rig.events(), oneFrame(224)) << "then the timing runs on";
+    EXPECT_EQ(recorder.calls.size(), 1u);
+}
+
+TEST(VideoCounters, ExtenReadLatchesTheCountersAndFlagsTvstatOnce) {
+    VideoRig rig;
+    rig.session->write(0x05F80000, 2, 0x8000);
+    rig.toDots(10 * 427 + 100); // line 10, dot 100
+    EXPECT_EQ(rig.session->read(0x05F80002, 2), 0u) << "EXTEN reads its stored word";
+    rig.toDots(10 * 427 + 400);
+    EXPECT_EQ(rig.session->read(0x05F80008, 2), 200u) << "HCNT counts half dots";
+    EXPECT_EQ(rig.session->read(0x05F8000A, 2), 10u);
+    EXPECT_EQ(rig.session->read(0x05F80004, 2), 0x0206u) << "latch flag, H-blank, odd frame 0";
+    EXPECT_EQ(rig.session->read(0x05F80004, 2), 0x0006u);
+
+    rig.session->write(0x05F80002, 2, 0x0200);
+    rig.toDots(230 * 427);
+    EXPECT_EQ(rig.session->read(0x05F80002, 2), 0x0200u);
+    EXPECT_EQ(rig.session->read(0x05F80004, 2), 0x000Au) << "no latch; V-blank";
+    EXPECT_EQ(rig.session->read(0x05F80008, 4), 200u << 16 | 10u) << "still the old latch";
+
+    rig.session->write(0x05F80002, 2, 0x0000);
+    rig.toDots(427 * 263 + 240 * 427);
+    EXPECT_EQ(rig.session->read(0x05F80002, 2), 0u);
+    EXPECT_EQ(rig.session->read(0x05F8000A, 2), 240u + 249u) << "VCNT skips after line 236";
+    EXPECT_EQ(rig.session->read(0x05F80004, 2) & 0x020Au, 0x0208u) << "frame 1 is even";
+}
+
+TEST(VideoCounters, EveryByteReadIsAFullRegisterRead) {
+    VideoRig rig;
+    rig.session->write(0x05F80000, 2, 0x8000);
+    rig.toDots(5 * 427 + 300);
+    EXPECT_EQ(rig.session->readByte(0x05F80003), 0u) << "EXTEN low byte latches";
+    EXPECT_EQ(rig.session->readByte(0x05F80004), 0x02u) << "TVSTAT bit 9 in its high byte";
+    EXPECT_EQ(rig.session->readByte(0x05F80004), 0x00u) << "and cleared by that read";
+    EXPECT_EQ(rig.session->readByte(0x05F80008), 0x02u);
+    EXPECT_EQ(rig.session->readByte(0x25F80009), 600u & 0xFF);
+    EXPECT_EQ(rig.session->readByte(0x05F8000B), 5u);
+    rig.session->readByte(0x05F80002);
+    EXPECT_EQ(rig.session->readByte(0x05F80005), 0x02u) << "the low byte clears the flag too";
+    EXPECT_EQ(rig.session->read(0x05F80004, 2), 0x0002u);
+}
+
+TEST(VideoRegisters, WritesOfTheVdp2Window) {
+    VideoRig rig;
+    rig.session->write(0x05F80004, 4, 0xFFFF1234); // TVSTAT ignored, VRSIZE stored
+    rig.session->write(0x05F80008, 4, 0xFFFFFFFF); // HCNT, VCNT ignored
+    rig.session->write(0x05F8000E, 2, 0xBEEF);
+    rig.session->write(0x05F801FE, 2, 0xCAFE);
+    EXPECT_EQ(rig.session->read(0x05F80006, 2), 0x1234u);
+    EXPECT_EQ(rig.session->read(0x05F80008, 4), 0u);
+    EXPECT_EQ(rig.session->read(0x05F8000E, 2), 0xBEEFu);
+    EXPECT_EQ(rig.session->read(0x05F801FE, 2), 0xCAFEu);
+
+    // TVMD byte writes join the stored other byte; the raster clock hears every one.
+    rig.session->writeByte(0x05F80000, 0x80);
+    EXPECT_EQ(rig.raster().tvmd(), 0x8000u);
+    rig.session->writeByte(0x25F80001, 0x10);
+    EXPECT_EQ(rig.raster().tvmd(), 0x8010u);
+    EXPECT_EQ(rig.session->read(0x05F80000, 2), 0x8010u);
+
+    const std::uint64_t generation = rig.raster().generation();
+    struct Refused {
+        std::uint32_t address, width, value;
+        const char* message;
+    };
+    const Refused refused[] = {
+        {0x05F80000, 2, 0x8004, "Exclusive-monitor video timing pending: TVMD=32772"},
+        {0x05F80001, 1, 0x14, "Exclusive-monitor video timing pending: TVMD=32788"},
+    };
+    for (const Refused& r : refused) {
+        try {
+            rig.session->write(r.address, r.width, r.value);
+            ADD_FAILURE() << "accepted " << r.value;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), r.message);
+        }
+    }
+    EXPECT_EQ(rig.session->read(0x05F80000, 2), 0x8010u) << "a refused mode is not stored";
+    EXPECT_EQ(rig.raster().generation(), generation);
+}
+
+TEST(VideoComposition, ComposesTheCurrentStateOutsideGuestTime) {
+    // A host clock that moves on every reading, so that composition takes time.
+    auto ticks = std::make_shared<std::uint64_t>(0);
+    NativeSession session(test::kEprom, test::kBios, test::kCartridge, test::kResident,
+                          [ticks] { return *ticks += 1000; });
+    const NativeFrame frame = session.composeFrame();
+    EXPECT_EQ(frame.width, 320u);
+    EXPECT_EQ(frame.height, 224u);
+    EXPECT_GT(session.hostCost[0], 0u);
+    EXPECT_EQ(Access::excludedHostTime(session), session.hostCost[0]) << "guest time stood still";
+}
+
+} // namespace
+} // namespace velmora

@@ -207,5 +207,11 @@ TEST_F(SchedulerTest, StartingAHeldSlaveResetsItFromTheBootRomVectors) {
     EXPECT_EQ(platform().slaveHeld, 0u);
 }
 
+TEST_F(SchedulerTest, SmpcSlaveOnStartsTheSlave) {
+    session->writeByte(0x0010001F, 0x02); // COMREG
+    EXPECT_EQ(platform().slaveHeld, 0u);
+    EXPECT_EQ(session->slaveContext.pc, 0x00000400u);
+}
+
 } // namespace
 } // namespace velmora

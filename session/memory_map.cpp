@@ -2,6 +2,7 @@
 
 #include "aot/big_endian.hpp"
 #include "session/native_session.hpp"
+#include "sound/scsp_register_map.hpp"
 
 #include <cstdio>
 #include <optional>
@@ -22,6 +23,8 @@ constexpr std::uint32_t kVdp1WritableLast = 0x05D0000B;
 constexpr std::uint32_t kVdp1StatusFirst = 0x05D00010;
 constexpr std::uint32_t kVdp1StatusLast = 0x05D00017;
 constexpr std::uint32_t kVdp2Tvmd = 0x05F80000;
+constexpr std::uint32_t kScspRegisters = 0x05B00000;
+constexpr std::uint32_t kScspRegistersEnd = kScspRegisters + scsp::kWindowBytes;
 constexpr std::uint32_t kStopRequestFirst = 0x01000000; // SINIT, then MINIT
 constexpr std::uint32_t kStopRequestLast = 0x01FFFFFF;
 
@@ -150,6 +153,9 @@ std::uint64_t NativeSession::decodeRead(std::uint32_t address, std::uint32_t wid
     if (width == 2 && isVideoWord(folded)) {
         return readVideoWord(folded);
     }
+    if (within(folded, width, kScspRegisters, kScspRegistersEnd)) {
+        return readScspWindow(folded - kScspRegisters, width);
+    }
     if (const std::optional<std::uint64_t> value = readDevice(folded, width)) {
         return *value;
     }
@@ -194,6 +200,10 @@ void NativeSession::decodeWrite(std::uint32_t address, std::uint32_t width, std:
     }
     if (width == 2 && folded == kVdp2Tvmd) {
         writeTvmd(static_cast<std::uint16_t>(value));
+        return;
+    }
+    if (within(folded, width, kScspRegisters, kScspRegistersEnd)) {
+        writeScspWindow(folded - kScspRegisters, width, value);
         return;
     }
     if (writeDevice(address, folded, width, value)) {

@@ -39,6 +39,7 @@ NativeSession::NativeSession(const std::string& eprom, const std::string& bios,
       soundRam(kSoundRamBytes), backupRam(kBackupRamBytes),
       displayFramebuffer(NativeVideoView::kFramebufferBytes) {
     soundContext.stopPc = kSoundStopNever;
+    scsp.attachSampleRam(soundRam);
 
     load_program(*workRam, eprom);
     const std::vector<std::uint8_t> residentBytes = load_resident_profile(resident);

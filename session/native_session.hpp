@@ -14,6 +14,7 @@
 #include "session/dma_memory.hpp"
 #include "session/free_running_timer.hpp"
 #include "session/smpc.hpp"
+#include "sound/native_scsp.hpp"
 #include "video/native_frame.hpp"
 #include "video/native_video_view.hpp"
 #include "video/raster_clock.hpp"
@@ -89,6 +90,31 @@ public:
         std::size_t bucket_;
         std::uint64_t start_;
     };
+
+    // Sound CPU and sound chip: the 68000's bus, its reset line on the system manager's port 2,
+    // its turn in the scheduler, SCSP interrupts in both directions.
+    class SoundBus final : public aot::DataBus {
+    public:
+        explicit SoundBus(NativeSession& session) : owner(session) {}
+        // 68000 addresses (low 24 bits): sound RAM below 0x100000, then the SCSP registers.
+        std::uint64_t read(std::uint32_t address, std::uint32_t width) override;
+        void write(std::uint32_t address, std::uint32_t width, std::uint64_t value) override;
+        void verifySource(std::uint32_t pc, std::uint32_t opcode, std::uint32_t width) override;
+
+        NativeSession& owner;
+    };
+    // Port-2 output bits: bit 4 holds the 68000; clearing it releases a held one from its reset
+    // vectors.
+    void resetSoundPort(std::uint8_t port2);
+    // The 68000's turn: up to budget units, with the driver's exception return done natively.
+    // Returns the units retired.
+    std::uint64_t runSound(std::uint64_t budget);
+    // Enters the highest enabled SCSP timer interrupt if its level is above the 68000's mask.
+    void deliverSoundInterrupt();
+    // Brings the sound chip up to the current guest time.
+    void pollScsp();
+    // Posts the SCU sound request when the SCSP's main-CPU interrupt line has risen.
+    void updateSoundRequest();
 
     // Cost buckets of hostCost.
     static constexpr std::size_t kFrameCompositionCost = 0;
@@ -194,8 +220,13 @@ private:
     };
     std::vector<ScuEvent> scuEvents;
 
-    // Sound CPU.
+    // Sound CPU and sound chip.
+    NativeScsp scsp;
+    SoundBus soundBus{*this};
     bool soundCpuHeld = true;
+    void nativeExceptionReturn();
+    std::uint64_t readScspWindow(std::uint32_t offset, std::uint32_t width);
+    void writeScspWindow(std::uint32_t offset, std::uint32_t width, std::uint64_t value);
 
     // Scheduler, SH-2 interrupt entry, slave start and the master-to-slave hand-off.
 public:

@@ -46,7 +46,8 @@ std::uint64_t NativeSession::runCooperative(std::uint64_t budget) {
         currentIsSlave = turn == kSlaveTurn;
         pollSmpc();
         pollVideo();
-        // The sound chip's poll and its request to the SCU (source 6) follow here.
+        pollScsp();
+        updateSoundRequest();
         if (currentIsSlave && platform.slaveHeld == 1) {
             if (renderPublicationArmed) {
                 throw std::runtime_error(kWorkerHeld);
@@ -57,8 +58,12 @@ std::uint64_t NativeSession::runCooperative(std::uint64_t budget) {
         } else {
             const std::uint64_t before = totalRetired();
             const std::uint64_t units = std::min(quantum, budget - (before - start));
-            // The 68000's slice is the sound CPU's own; until it runs, its turn retires nothing.
-            const bool yield = !soundTurn && runSh2Slice(units);
+            bool yield = false;
+            if (soundTurn) {
+                runSound(units);
+            } else {
+                yield = runSh2Slice(units);
+            }
             const std::uint64_t used = totalRetired() - before;
             if (used > quantum) {
                 throw std::runtime_error(kQuantumExceeded);

@@ -12,9 +12,10 @@ void NativeSession::SmpcSide::sendSystemCommand(std::uint8_t command) {
     session_.platform.sendSystemCommand(command);
 }
 
-// Port 2's bit 4 holds or releases the sound CPU: NativeSession::resetSoundPort of the sound
-// CPU's side of the session, called from this function once that side is part of the session.
-void NativeSession::SmpcSide::resetSoundPort(std::uint8_t) {}
+// Port 2's bit 4 holds or releases the sound CPU.
+void NativeSession::SmpcSide::resetSoundPort(std::uint8_t value) {
+    session_.resetSoundPort(value);
+}
 
 void NativeSession::SmpcSide::postScu(std::uint32_t source) {
     session_.postScu(source);

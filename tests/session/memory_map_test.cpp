@@ -175,7 +175,6 @@ TEST_F(MemoryMap, Refusals) {
         {"VDP1 ENDR read", [] { session->read(0x05D0000C, 2); }, read + "5d0000c"},
         {"VDP1 read past MODR", [] { session->readByte(0x25D00018); }, read + "25d00018"},
         {"VDP1 EDSR write", [] { session->write(0x05D00010, 2, 0); }, write + "5d00010"},
-        {"SCSP", [] { session->read(0x05B00400, 2); }, read + "5b00400"},
         {"SMPC input register", [] { session->readByte(0x00100001); }, read + "100001"},
         {"SMPC below its write window", [] { session->writeByte(0x000FFFFF, 0); }, write + "fffff"},
         {"on-chip byte outside the modelled registers", [] { session->read(0xFFFFFE00, 1); },

@@ -58,6 +58,22 @@ TEST_F(SchedulerTest, TurnsPassFromMasterToSlaveAndSkipTheHeld68000) {
     EXPECT_EQ(Access::quantum(*session), 59u);
 }
 
+TEST_F(SchedulerTest, AReleased68000RunsTurnsOf24Units) {
+    // The driver's head as the game loads it: reset vectors and tag; its code is zero words.
+    session->write(0x05A00000, 4, 0x0000A000);
+    session->write(0x05A00004, 4, 0x00001000);
+    session->write(0x05A05D6C, 4, 0x56534E44); // "VSND"
+    Access::resetSoundPort(*session, 0);
+    ASSERT_FALSE(Access::soundCpuHeld(*session));
+
+    EXPECT_EQ(session->runCooperative(64 + 24 + 64 + 10), 162u);
+    EXPECT_EQ(session->masterContext.retired, 128u);
+    EXPECT_EQ(session->soundContext.retired, 34u);
+    EXPECT_EQ(session->soundContext.pc, 0x00001000u + 4 * 34) << "ORI.B #0,D0 is four bytes";
+    EXPECT_EQ(Access::turn(*session), 2u);
+    EXPECT_EQ(Access::quantum(*session), 14u);
+}
+
 TEST_F(SchedulerTest, UnitsBeyondTheQuantumAreAnError) {
     bool once = true;
     session->programCounterHook = [&](bool, std::uint32_t) {

@@ -60,7 +60,12 @@ struct NativeSessionTestAccess {
     static NativeDivider& divider(NativeSession& s, int cpu) { return s.divider[cpu]; }
     static CpuDmaChannels& dmaChannels(NativeSession& s, int cpu) { return s.dmaChannels[cpu]; }
     static std::uint8_t& slaveDmaOperation(NativeSession& s) { return s.slaveDmaOperation; }
+    // Sound CPU and sound chip.
+    static NativeSession::SoundBus& soundBus(NativeSession& s) { return s.soundBus; }
+    static NativeScsp& scsp(NativeSession& s) { return s.scsp; }
+    static bool scspLevel(NativeSession& s) { return s.scspLevel; }
     // Scheduler and interrupt entry.
+    static void resetSoundPort(NativeSession& s, std::uint8_t port2) { s.resetSoundPort(port2); }
     static bool inTranslatedCode(NativeSession& s) { return s.inTranslatedCode; }
     static bool renderPublicationArmed(NativeSession& s) { return s.renderPublicationArmed; }
     static std::uint32_t renderPublicationToken(NativeSession& s) {

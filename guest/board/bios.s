@@ -1,5 +1,5 @@
 ! The board's boot ROM (512 KiB at guest 0). The build stores it word-swapped, as the real
-! image is on disk. Only what the native reset and the tests read is filled in.
+! image is on disk. Only what the native reset, the slave start and the tests use is filled in.
     .text
     .long   0x00000400      ! 0000  reset PC (the slave starts here)
     .long   0x06001000      ! 0004  reset stack
@@ -18,6 +18,16 @@
     .long   vector
     .set    vector, vector + 4
     .endr
+
+! 0x0400: the slave's start. It jumps through the long word at 0x06000250, where the game
+! program puts the slave's entry before it sends the system manager's slave-on command.
+    .org    0x400
+    mov.l   1f,r1           ! 0400  d101
+    mov.l   @r1,r0          ! 0402  6012
+    jmp     @r0             ! 0404  402b
+    nop                     ! 0406  0009
+    .align  2
+1:  .long   0x06000250      ! 0408  the slave's entry vector
 
 ! 0x0700: the word the reset copies to 0x06000100.
     .org    0x700

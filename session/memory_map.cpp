@@ -25,6 +25,8 @@ constexpr std::uint32_t kVdp1StatusLast = 0x05D00017;
 constexpr std::uint32_t kVdp2Tvmd = 0x05F80000;
 constexpr std::uint32_t kScspRegisters = 0x05B00000;
 constexpr std::uint32_t kScspRegistersEnd = kScspRegisters + scsp::kWindowBytes;
+constexpr std::uint32_t kStopRequestFirst = 0x01000000; // SINIT, then MINIT
+constexpr std::uint32_t kStopRequestLast = 0x01FFFFFF;
 
 constexpr const char* kInvalidTransfer = "Invalid native data transfer";
 constexpr const char* kReadPending = "Native data read service pending";
@@ -130,6 +132,9 @@ std::uint8_t* NativeSession::directBlock(std::uint32_t address, std::uint32_t wi
 }
 
 std::uint64_t NativeSession::read(std::uint32_t address, std::uint32_t width) {
+    if (renderPublicationArmed) [[unlikely]] {
+        checkRenderPublicationRead(address, width);
+    }
     if (isWorkRamAlias(address)) {
         const std::uint32_t offset = address & kWorkRamOffsetMask;
         if (width - 1 < kMaxWidth && offset + width <= WorkRam::kSize) {
@@ -162,6 +167,9 @@ std::uint64_t NativeSession::decodeRead(std::uint32_t address, std::uint32_t wid
 }
 
 void NativeSession::write(std::uint32_t address, std::uint32_t width, std::uint64_t value) {
+    if (renderPublicationArmed) [[unlikely]] {
+        checkRenderPublicationWrite(address, width, value);
+    }
     if (!storeHook && isWorkRamAlias(address)) {
         const std::uint32_t offset = address & kWorkRamOffsetMask;
         if (width - 1 < kMaxWidth && offset + width <= WorkRam::kSize) {
@@ -180,6 +188,10 @@ void NativeSession::decodeWrite(std::uint32_t address, std::uint32_t width, std:
     checkTransfer(address, width);
     if (std::uint8_t* p = directBlock(folded, width)) {
         storeBig(p, width, value);
+        return;
+    }
+    if ((width == 2 || width == 4) && folded >= kStopRequestFirst && folded <= kStopRequestLast) {
+        stopRequest(folded);
         return;
     }
     if (width == 2 && folded == kReservedPlatformWord) {

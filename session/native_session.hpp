@@ -223,7 +223,29 @@ private:
     std::uint64_t readScspWindow(std::uint32_t offset, std::uint32_t width);
     void writeScspWindow(std::uint32_t offset, std::uint32_t width, std::uint64_t value);
 
-    // Scheduler.
+    // Scheduler, SH-2 interrupt entry, slave start and the master-to-slave hand-off.
+public:
+    // Runs the three CPUs in turns until together they have retired at least `budget` units;
+    // returns the units retired during the call.
+    std::uint64_t runCooperative(std::uint64_t budget);
+    // Enters the current SH-2's highest pending interrupt when it is above SR's mask.
+    void deliverCaptureInterrupt();
+    // SMPC command 0x02: a held slave starts afresh from the boot ROM's reset vectors.
+    void startSlave();
+
+private:
+    aot::Context& currentContext() { return currentIsSlave ? slaveContext : masterContext; }
+    std::uint64_t totalRetired() const;
+    // One SH-2 slice of at most `units`; true when the CPU asked to yield.
+    bool runSh2Slice(std::uint64_t units);
+    void switchTurn();
+    // A 16- or 32-bit write to the SINIT/MINIT window (folded address).
+    void stopRequest(std::uint32_t folded);
+    // The slave's two accesses that release an armed hand-off.
+    void checkRenderPublicationRead(std::uint32_t address, std::uint32_t width);
+    void checkRenderPublicationWrite(std::uint32_t address, std::uint32_t width,
+                                     std::uint64_t value);
+
     std::uint32_t turn = 0;
     std::uint64_t quantum = 64;
     bool currentIsSlave = false;

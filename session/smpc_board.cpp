@@ -4,9 +4,9 @@
 
 namespace velmora {
 
-// Command 0x02 completes here; starting the slave is the scheduler's NativeSession::startSlave,
-// called from this function once the scheduler is part of the session.
-void NativeSession::SmpcSide::startSlave() {}
+void NativeSession::SmpcSide::startSlave() {
+    session_.startSlave();
+}
 
 void NativeSession::SmpcSide::sendSystemCommand(std::uint8_t command) {
     session_.platform.sendSystemCommand(command);

@@ -180,7 +180,7 @@ TEST_F(MemoryMap, Refusals) {
         {"on-chip byte outside the modelled registers", [] { session->read(0xFFFFFE00, 1); },
          read + "fffffe00"},
         {"on-chip FICR write", [] { session->write(0xFFFFFE18, 2, 0); }, write + "fffffe18"},
-        {"SINIT", [] { session->write(0x01000000, 2, 0); }, write + "1000000"},
+        {"SINIT byte", [] { session->write(0x01000000, 1, 0); }, write + "1000000"},
         {"cache address array off a line", [] { session->write(0x60000014, 4, 0); },
          write + "60000014"},
         {"unmapped", [] { session->writeByte(0x05000000, 0); }, write + "5000000"},

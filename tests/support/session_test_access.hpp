@@ -54,6 +54,13 @@ struct NativeSessionTestAccess {
     static NativeSession::SoundBus& soundBus(NativeSession& s) { return s.soundBus; }
     static NativeScsp& scsp(NativeSession& s) { return s.scsp; }
     static bool scspLevel(NativeSession& s) { return s.scspLevel; }
+    // Scheduler and interrupt entry.
+    static void resetSoundPort(NativeSession& s, std::uint8_t port2) { s.resetSoundPort(port2); }
+    static bool inTranslatedCode(NativeSession& s) { return s.inTranslatedCode; }
+    static bool renderPublicationArmed(NativeSession& s) { return s.renderPublicationArmed; }
+    static std::uint32_t renderPublicationToken(NativeSession& s) {
+        return s.renderPublicationToken;
+    }
 };
 
 } // namespace velmora

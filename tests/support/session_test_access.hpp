@@ -41,6 +41,7 @@ struct NativeSessionTestAccess {
     static void postScu(NativeSession& s, std::uint32_t source) { s.postScu(source); }
     static void triggerScuDma(NativeSession& s, std::uint32_t factor) { s.triggerScuDma(factor); }
     static void pollSmpc(NativeSession& s) { s.pollSmpc(); }
+    static void pollVideo(NativeSession& s) { s.pollVideo(); }
     static NativeSmpc& smpc(NativeSession& s) { return s.smpc; }
     static NativeArcadeIo& arcadeIo(NativeSession& s) { return s.arcadeIo; }
     static std::uint32_t counter(NativeSession& s, std::uint32_t cpu) { return s.counter(cpu); }

@@ -24,6 +24,8 @@ public:
     virtual void verifySource(std::uint32_t address, std::uint32_t opcode, std::uint32_t width) = 0;
 };
 
-inline bool DataBus::runNativeFunction(Context&) { return false; }
+inline bool DataBus::runNativeFunction(Context&) {
+    return false;
+}
 
 } // namespace velmora::aot

@@ -19,8 +19,7 @@ void run(Context& context, DataBus& bus, std::uint64_t budget) {
         if (!bus.runNativeFunction(context)) {
             const Page page = findPage(pageTable, context.pc >> 8);
             if (page == nullptr) {
-                throw std::runtime_error("Untranslated native page: " +
-                                         std::to_string(context.pc));
+                throw std::runtime_error("Untranslated native page: " + std::to_string(context.pc));
             }
             page(context, bus);
         }

@@ -2,7 +2,6 @@
 #include "bench/flat_bus.hpp"
 
 #include <benchmark/benchmark.h>
-
 #include <span>
 
 extern const unsigned char dispatchProgram[];

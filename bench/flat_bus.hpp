@@ -56,7 +56,9 @@ public:
 private:
     static constexpr std::uint32_t kSize = 1u << 20;
     // Four spare bytes take an access that starts at the window's last address.
-    std::uint8_t* at(std::uint32_t address) { return ram_.data() + ((address - base_) & (kSize - 1)); }
+    std::uint8_t* at(std::uint32_t address) {
+        return ram_.data() + ((address - base_) & (kSize - 1));
+    }
 
     std::uint32_t base_;
     std::vector<std::uint8_t> ram_;

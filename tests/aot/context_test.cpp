@@ -1,9 +1,8 @@
 #include "aot/context.hpp"
 #include "aot/data_bus.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace velmora::aot {

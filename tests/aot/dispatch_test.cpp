@@ -2,7 +2,6 @@
 #include "tests/support/fake_bus.hpp"
 
 #include <gtest/gtest.h>
-
 #include <span>
 #include <stdexcept>
 #include <string>

@@ -10,7 +10,9 @@ std::string hex(std::uint32_t value) {
     return text;
 }
 
-std::string dec(std::uint32_t value) { return std::to_string(value); }
+std::string dec(std::uint32_t value) {
+    return std::to_string(value);
+}
 
 std::string call(const std::string& name, std::initializer_list<std::string> arguments,
                  bool statement) {

@@ -40,8 +40,8 @@ std::string renderPage(const PageCode& page) {
         entries.insert(unit.address);
     }
 
-    std::string out = "void " + page.functionName + "(" + page.contextType + "& c, [[maybe_unused]] " +
-                      page.busType + "& bus) {\n    switch (c.pc) {\n";
+    std::string out = "void " + page.functionName + "(" + page.contextType +
+                      "& c, [[maybe_unused]] " + page.busType + "& bus) {\n    switch (c.pc) {\n";
     for (const Unit& unit : page.units) {
         out += "    case " + hex(unit.address) + ": goto " + label(unit.address) + ";\n";
     }
@@ -52,7 +52,8 @@ std::string renderPage(const PageCode& page) {
         out += label(unit.address) + ": // " + unit.mnemonic + "\n";
         out += "    c.pc = " + a + ";\n";
         // One branch for the three stop tests: all of them only return.
-        out += "    if ((c.stopPc == " + a + ") | (c.budget == 0) | (c.stopFlag != 0)) [[unlikely]] return;\n";
+        out += "    if ((c.stopPc == " + a +
+               ") | (c.budget == 0) | (c.stopFlag != 0)) [[unlikely]] return;\n";
         for (const GuardCall& guard : unit.guards) {
             out += "    bus.verifySource(" + hex(guard.address) + ", " + hex(guard.opcode) + ", " +
                    dec(guard.width) + ");\n";

@@ -32,9 +32,9 @@ struct Unit {
 };
 
 struct PageCode {
-    std::string functionName;     // "page_6000c"
-    std::string contextType;      // "Context"
-    std::string busType;          // "DataBus" or "aot::DataBus"
+    std::string functionName; // "page_6000c"
+    std::string contextType;  // "Context"
+    std::string busType;      // "DataBus" or "aot::DataBus"
     std::uint32_t pageNumber = 0;
     std::vector<Unit> units;
 };

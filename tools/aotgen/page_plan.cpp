@@ -17,8 +17,8 @@ std::uint32_t parseHex(const std::string& text, int line) {
         used = 0;
     }
     if (used != text.size() || text.empty() || value > 0xFFFFFF) {
-        throw std::runtime_error("page plan line " + std::to_string(line) +
-                                 ": bad page number '" + text + "'");
+        throw std::runtime_error("page plan line " + std::to_string(line) + ": bad page number '" +
+                                 text + "'");
     }
     return static_cast<std::uint32_t>(value);
 }

@@ -72,10 +72,9 @@ template <std::uint32_t Width>
     const std::uint32_t ramOffset = (address & kWorkRamAliasMask) - kWorkRamBase;
     if (ramOffset <= WorkRam::kSize - Width) [[likely]] {
         p = workRam.bytes.data() + ramOffset;
-    } else if (isWorkRamAlias(address)) {
-        return raiseOutside(address); // runs past the end of work RAM
     } else {
-        // Bit 29 cleared is all of the fold that can still end inside the boot ROM.
+        // Bit 29 cleared is all of the fold that can still end inside the boot ROM; a work-RAM
+        // alias that runs past the end of the RAM lands far above it and is refused here too.
         const std::uint32_t folded = address & ~kCacheThroughBit;
         if (address >= kFoldLimit || folded + Width > kBootRomEnd) {
             return raiseOutside(address);

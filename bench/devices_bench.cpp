@@ -21,29 +21,12 @@ class BoardMemory : public NativeDmaMemory {
 public:
     std::uint64_t read(std::uint32_t address, std::uint32_t width) override {
         const std::uint8_t* p = at(address, width);
-        switch (width) {
-        case 1:
-            return *p;
-        case 2:
-            return loadBe16(p);
-        default:
-            return loadBe32(p);
-        }
+        return loadBe(p, width);
     }
 
     void write(std::uint32_t address, std::uint32_t width, std::uint64_t value) override {
         std::uint8_t* p = at(address, width);
-        switch (width) {
-        case 1:
-            *p = static_cast<std::uint8_t>(value);
-            break;
-        case 2:
-            storeBe16(p, static_cast<std::uint16_t>(value));
-            break;
-        default:
-            storeBe32(p, static_cast<std::uint32_t>(value));
-            break;
-        }
+        storeBe(p, width, value);
     }
 
     std::uint32_t validateRange(std::uint32_t address, std::uint64_t length, bool) override {

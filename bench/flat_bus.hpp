@@ -20,30 +20,11 @@ public:
     }
 
     std::uint64_t read(std::uint32_t address, std::uint32_t width) override {
-        const std::uint8_t* p = at(address);
-        switch (width) {
-        case 1:
-            return *p;
-        case 2:
-            return loadBe16(p);
-        default:
-            return loadBe32(p);
-        }
+        return loadBe(at(address), width);
     }
 
     void write(std::uint32_t address, std::uint32_t width, std::uint64_t value) override {
-        std::uint8_t* p = at(address);
-        switch (width) {
-        case 1:
-            *p = static_cast<std::uint8_t>(value);
-            break;
-        case 2:
-            storeBe16(p, static_cast<std::uint16_t>(value));
-            break;
-        default:
-            storeBe32(p, static_cast<std::uint32_t>(value));
-            break;
-        }
+        storeBe(at(address), width, value);
     }
 
     void verifySource(std::uint32_t address, std::uint32_t opcode, std::uint32_t width) override {

@@ -62,43 +62,6 @@ void checkTransfer(std::uint32_t address, std::uint32_t width) {
     }
 }
 
-std::uint64_t loadBig(const std::uint8_t* p, std::uint32_t width) {
-    switch (width) {
-    case 1:
-        return *p;
-    case 2:
-        return loadBe16(p);
-    case 4:
-        return loadBe32(p);
-    default: {
-        std::uint64_t value = 0;
-        for (std::uint32_t i = 0; i < width; ++i) {
-            value = value << 8 | p[i];
-        }
-        return value;
-    }
-    }
-}
-
-void storeBig(std::uint8_t* p, std::uint32_t width, std::uint64_t value) {
-    switch (width) {
-    case 1:
-        *p = static_cast<std::uint8_t>(value);
-        break;
-    case 2:
-        storeBe16(p, static_cast<std::uint16_t>(value));
-        break;
-    case 4:
-        storeBe32(p, static_cast<std::uint32_t>(value));
-        break;
-    default:
-        for (std::uint32_t i = 0; i < width; ++i) {
-            p[i] = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
-        }
-        break;
-    }
-}
-
 // [address, address + length) inside [first, limit), without a sum that could wrap.
 bool within(std::uint32_t address, std::uint64_t length, std::uint32_t first, std::uint32_t limit) {
     return address >= first && address <= limit && length <= limit - address;
@@ -133,22 +96,33 @@ std::uint8_t* NativeSession::directBlock(std::uint32_t address, std::uint32_t wi
 
 std::uint64_t NativeSession::read(std::uint32_t address, std::uint32_t width) {
     if (renderPublicationArmed) [[unlikely]] {
-        checkRenderPublicationRead(address, width);
+        return readWhileArmed(address, width);
     }
     if (isWorkRamAlias(address)) {
         const std::uint32_t offset = address & kWorkRamOffsetMask;
         if (width - 1 < kMaxWidth && offset + width <= WorkRam::kSize) {
-            return loadBig(workRam->bytes.data() + offset, width);
+            return loadBe(workRam->bytes.data() + offset, width);
         }
     }
     return decodeRead(address, width);
+}
+
+std::uint64_t NativeSession::readWhileArmed(std::uint32_t address, std::uint32_t width) {
+    checkRenderPublicationRead(address, width);
+    return decodeRead(address, width);
+}
+
+void NativeSession::writeWhileArmed(std::uint32_t address, std::uint32_t width,
+                                    std::uint64_t value) {
+    checkRenderPublicationWrite(address, width, value);
+    decodeWrite(address, width, value);
 }
 
 std::uint64_t NativeSession::decodeRead(std::uint32_t address, std::uint32_t width) {
     checkTransfer(address, width);
     const std::uint32_t folded = canonicalAddress(address);
     if (const std::uint8_t* p = directBlock(folded, width)) {
-        return loadBig(p, width);
+        return loadBe(p, width);
     }
     if (width == 2 && isVideoWord(folded)) {
         return readVideoWord(folded);
@@ -168,12 +142,12 @@ std::uint64_t NativeSession::decodeRead(std::uint32_t address, std::uint32_t wid
 
 void NativeSession::write(std::uint32_t address, std::uint32_t width, std::uint64_t value) {
     if (renderPublicationArmed) [[unlikely]] {
-        checkRenderPublicationWrite(address, width, value);
+        return writeWhileArmed(address, width, value);
     }
     if (!storeHook && isWorkRamAlias(address)) {
         const std::uint32_t offset = address & kWorkRamOffsetMask;
         if (width - 1 < kMaxWidth && offset + width <= WorkRam::kSize) {
-            storeBig(workRam->bytes.data() + offset, width, value);
+            storeBe(workRam->bytes.data() + offset, width, value);
             return;
         }
     }
@@ -187,7 +161,7 @@ void NativeSession::decodeWrite(std::uint32_t address, std::uint32_t width, std:
     }
     checkTransfer(address, width);
     if (std::uint8_t* p = directBlock(folded, width)) {
-        storeBig(p, width, value);
+        storeBe(p, width, value);
         return;
     }
     if ((width == 2 || width == 4) && folded >= kStopRequestFirst && folded <= kStopRequestLast) {

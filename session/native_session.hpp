@@ -245,6 +245,11 @@ private:
     void checkRenderPublicationRead(std::uint32_t address, std::uint32_t width);
     void checkRenderPublicationWrite(std::uint32_t address, std::uint32_t width,
                                      std::uint64_t value);
+    // An access while the hand-off is armed: the check, then the general path. Out of line so
+    // that the work-RAM path of read and write needs no stack frame.
+    [[gnu::noinline]] std::uint64_t readWhileArmed(std::uint32_t address, std::uint32_t width);
+    [[gnu::noinline]] void writeWhileArmed(std::uint32_t address, std::uint32_t width,
+                                           std::uint64_t value);
 
     std::uint32_t turn = 0;
     std::uint64_t quantum = 64;

@@ -98,11 +98,9 @@ std::uint64_t NativeSession::read(std::uint32_t address, std::uint32_t width) {
     if (renderPublicationArmed) [[unlikely]] {
         return readWhileArmed(address, width);
     }
-    if (isWorkRamAlias(address)) {
-        const std::uint32_t offset = address & kWorkRamOffsetMask;
-        if (width - 1 < kMaxWidth && offset + width <= WorkRam::kSize) {
-            return loadBe(workRam->bytes.data() + offset, width);
-        }
+    const std::uint32_t offset = workRamOffset(address);
+    if (width - 1 < kMaxWidth && offset + width <= WorkRam::kSize) [[likely]] {
+        return loadBe(workRam->bytes.data() + offset, width);
     }
     return decodeRead(address, width);
 }
@@ -141,15 +139,14 @@ std::uint64_t NativeSession::decodeRead(std::uint32_t address, std::uint32_t wid
 }
 
 void NativeSession::write(std::uint32_t address, std::uint32_t width, std::uint64_t value) {
-    if (renderPublicationArmed) [[unlikely]] {
-        return writeWhileArmed(address, width, value);
+    const std::uint32_t offset = workRamOffset(address);
+    if (!renderPublicationArmed && !storeHook && width - 1 < kMaxWidth &&
+        offset + width <= WorkRam::kSize) [[likely]] {
+        storeBe(workRam->bytes.data() + offset, width, value);
+        return;
     }
-    if (!storeHook && isWorkRamAlias(address)) {
-        const std::uint32_t offset = address & kWorkRamOffsetMask;
-        if (width - 1 < kMaxWidth && offset + width <= WorkRam::kSize) {
-            storeBe(workRam->bytes.data() + offset, width, value);
-            return;
-        }
+    if (renderPublicationArmed) {
+        return writeWhileArmed(address, width, value);
     }
     decodeWrite(address, width, value);
 }

@@ -31,13 +31,14 @@ inline constexpr std::uint32_t kVdp2RegistersEnd = 0x05F80200;
 inline constexpr std::uint32_t kWorkRamBase = 0x06000000;
 inline constexpr std::uint32_t kWorkRamEnd = 0x06100000;
 
-// True for every alias of the high work RAM: 0x06000000-0x07FFFFFF and its cache-through view;
-// the offset into the RAM is then address & kWorkRamOffsetMask. The hot paths test this before
-// the general fold.
-constexpr bool isWorkRamAlias(std::uint32_t address) {
-    return (address & 0xDE000000) == kWorkRamBase;
+// The offset into the high work RAM of an address through any of its aliases (0x06000000-
+// 0x07FFFFFF and their cache-through view): below 1 MiB exactly for those, and far above it
+// for every other address (32 MiB and up). Subtracting the base before masking keeps the hot paths
+// one instruction shorter than testing the alias first.
+constexpr std::uint32_t workRamOffset(std::uint32_t address) {
+    constexpr std::uint32_t kAliasBits = 0x21F00000; // cache-through, 0x07000000, 1 MiB mirrors
+    return (address - kWorkRamBase) & ~kAliasBits;
 }
-inline constexpr std::uint32_t kWorkRamOffsetMask = kWorkRamEnd - kWorkRamBase - 1;
 
 } // namespace guest_map
 

@@ -157,8 +157,8 @@ private:
     [[gnu::noinline]] std::uint64_t decodeRead(std::uint32_t address, std::uint32_t width);
     [[gnu::noinline]] void decodeWrite(std::uint32_t address, std::uint32_t width,
                                        std::uint64_t value);
-    [[gnu::noinline]] void observeAndCheckSource(std::uint32_t address, std::uint32_t opcode,
-                                                 std::uint32_t width);
+    [[gnu::noinline]] void verifySourceFully(std::uint32_t address, std::uint32_t opcode,
+                                             std::uint32_t width);
 
     // Images and memories, in construction order.
     FirmwareData firmware;

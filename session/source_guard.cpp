@@ -11,7 +11,6 @@ namespace {
 
 using namespace guest_map;
 
-constexpr std::uint32_t kFoldLimit = 0x40000000;
 constexpr std::uint32_t kCacheThroughBit = 0x20000000;
 
 constexpr std::uint32_t kAngleRoutine = 0x060583E0;
@@ -56,71 +55,89 @@ template <std::uint32_t Width> std::uint32_t loadCode(const std::uint8_t* p) {
     }
 }
 
-// An address with the alias bits of work RAM cleared (cache-through, the 0x07000000 mirror and
-// the 1 MiB mirrors): less kWorkRamBase it is the RAM offset when the address is a work-RAM alias,
-// and at least 16 MiB (or wrapped) when it is not.
-constexpr std::uint32_t kWorkRamAliasMask = 0xDE000000 | kWorkRamOffsetMask;
-
-// Only the boot ROM and the high work RAM hold verified code. This is the fold followed by the
-// two bounds, taken apart: every work-RAM alias folds into the RAM, and every other address below
-// 0x40000000 with bit 29 cleared must end inside the boot ROM. Neither sum can wrap. Code inside
-// work RAM, where translated code runs, is one subtraction and one comparison away.
+// Only the high work RAM and the boot ROM hold verified code: where the Width bytes at the address
+// lie in one of them, through any alias, or null. Clearing the cache-through bit is all of the fold
+// that can still end inside the boot ROM; it leaves every address from 0x40000000 on, and a
+// work-RAM alias running past the end of the RAM, far above the ROM.
 template <std::uint32_t Width>
-[[gnu::always_inline]] inline void checkCode(const WorkRam& workRam, const FirmwareData& firmware,
-                                             std::uint32_t address, std::uint32_t opcode) {
-    const std::uint8_t* p;
-    const std::uint32_t ramOffset = (address & kWorkRamAliasMask) - kWorkRamBase;
+[[gnu::always_inline]] inline const std::uint8_t*
+verifiedCode(const WorkRam& workRam, const FirmwareData& firmware, std::uint32_t address) {
+    const std::uint32_t ramOffset = workRamOffset(address);
     if (ramOffset <= WorkRam::kSize - Width) [[likely]] {
-        p = workRam.bytes.data() + ramOffset;
-    } else {
-        // Bit 29 cleared is all of the fold that can still end inside the boot ROM; a work-RAM
-        // alias that runs past the end of the RAM lands far above it and is refused here too.
-        const std::uint32_t folded = address & ~kCacheThroughBit;
-        if (address >= kFoldLimit || folded + Width > kBootRomEnd) {
-            return raiseOutside(address);
-        }
-        p = firmware.bytes().data() + folded;
+        return workRam.bytes.data() + ramOffset;
     }
-    const std::uint32_t loaded = loadCode<Width>(p);
+    const std::uint32_t romOffset = address & ~kCacheThroughBit;
+    if (romOffset <= kBootRomEnd - Width) {
+        return firmware.bytes().data() + romOffset;
+    }
+    return nullptr;
+}
+
+// verifiedCode and the comparison, arranged so that a work-RAM unit costs one test of its range.
+template <std::uint32_t Width>
+[[gnu::always_inline]] inline bool matches(const WorkRam& workRam, const FirmwareData& firmware,
+                                           std::uint32_t address, std::uint32_t opcode) {
+    const std::uint32_t ramOffset = workRamOffset(address);
+    if (ramOffset <= WorkRam::kSize - Width) [[likely]] {
+        return loadCode<Width>(workRam.bytes.data() + ramOffset) == opcode;
+    }
+    const std::uint32_t romOffset = address & ~kCacheThroughBit;
+    return romOffset <= kBootRomEnd - Width &&
+           loadCode<Width>(firmware.bytes().data() + romOffset) == opcode;
+}
+
+template <std::uint32_t Width>
+void checkCode(const WorkRam& workRam, const FirmwareData& firmware, std::uint32_t address,
+               std::uint32_t opcode) {
+    const std::uint8_t* code = verifiedCode<Width>(workRam, firmware, address);
+    if (code == nullptr) {
+        return raiseOutside(address);
+    }
+    const std::uint32_t loaded = loadCode<Width>(code);
     if (loaded != opcode) {
         return raiseChanged(address, opcode, loaded);
     }
 }
 
-// The source check proper; inlined into both paths of verifySource.
-[[gnu::always_inline]] inline void checkSource(const WorkRam& workRam, const FirmwareData& firmware,
-                                               std::uint32_t address, std::uint32_t opcode,
-                                               std::uint32_t width) {
-    // Pages pass 2 (one instruction) or 4 (a delayed-branch pair); test those first, with the
-    // single instruction on the straight path.
-    if (width == 2) [[likely]] {
-        checkCode<2>(workRam, firmware, address, opcode);
-    } else if (width == 4) [[likely]] {
-        checkCode<4>(workRam, firmware, address, opcode);
-    } else if (width == 1) {
-        checkCode<1>(workRam, firmware, address, opcode);
-    } else if (width == 3) {
-        checkCode<3>(workRam, firmware, address, opcode);
-    } else {
+} // namespace
+
+// The observer sees the unit before any check; then every width is told apart and every failure
+// explained.
+void NativeSession::verifySourceFully(std::uint32_t address, std::uint32_t opcode,
+                                      std::uint32_t width) {
+    if (programCounterHook) {
+        programCounterHook(currentIsSlave, address);
+    }
+    switch (width) {
+    case 1:
+        return checkCode<1>(*workRam, firmware, address, opcode);
+    case 2:
+        return checkCode<2>(*workRam, firmware, address, opcode);
+    case 3:
+        return checkCode<3>(*workRam, firmware, address, opcode);
+    case 4:
+        return checkCode<4>(*workRam, firmware, address, opcode);
+    default:
         return raiseWidth();
     }
 }
 
-} // namespace
-
-void NativeSession::observeAndCheckSource(std::uint32_t address, std::uint32_t opcode,
-                                          std::uint32_t width) {
-    programCounterHook(currentIsSlave, address);
-    checkSource(*workRam, firmware, address, opcode, width);
-}
-
-// The observer sees the unit before any check; without one, no call is made at all.
+// Nearly every guard is a unit with no observer installed: one instruction word, or a
+// delayed-branch pair, that still matches. Those pass here in a handful of instructions;
+// everything else, failures included, goes to the full check with the arguments untouched.
 void NativeSession::verifySource(std::uint32_t address, std::uint32_t opcode, std::uint32_t width) {
-    if (programCounterHook) {
-        observeAndCheckSource(address, opcode, width);
-        return;
+    if (!programCounterHook) [[likely]] {
+        if (width == 2) [[likely]] {
+            if (matches<2>(*workRam, firmware, address, opcode)) [[likely]] {
+                return;
+            }
+        } else if (width == 4) {
+            if (matches<4>(*workRam, firmware, address, opcode)) [[likely]] {
+                return;
+            }
+        }
     }
-    checkSource(*workRam, firmware, address, opcode, width);
+    verifySourceFully(address, opcode, width);
 }
 
 bool NativeSession::runNativeFunction(aot::Context& context) {

@@ -40,7 +40,9 @@ protected:
     std::vector<std::pair<bool, std::uint32_t>> observed;
 };
 
+// Every case runs with the observer and without it, as the two take different paths.
 TEST_F(SourceGuard, VerifiedStorageAndItsAliases) {
+    session->write(0x060FFFFC, 4, 0x12345678);
     struct Case {
         std::uint32_t address, opcode, width;
     };
@@ -52,10 +54,16 @@ TEST_F(SourceGuard, VerifiedStorageAndItsAliases) {
         {0x06104108, 0x7001, 2},     // mirror
         {0x0600410C, 0xAFFC0009, 4}, // bra/nop pair
         {0x0600410F, 0x09, 1},       {0x0600410C, 0xAFFC00, 3},
+        {0x060FFFFE, 0x5678, 2},     {0x070FFFFC, 0x12345678, 4}, // the last words of work RAM
     };
-    for (const Case& c : passing) {
-        EXPECT_NO_THROW(session->verifySource(c.address, c.opcode, c.width))
-            << std::hex << c.address;
+    for (const bool watched : {true, false}) {
+        if (!watched) {
+            session->programCounterHook = nullptr;
+        }
+        for (const Case& c : passing) {
+            EXPECT_NO_THROW(session->verifySource(c.address, c.opcode, c.width))
+                << std::hex << c.address << (watched ? " observed" : "");
+        }
     }
     ASSERT_EQ(observed.size(), std::size(passing));
     EXPECT_EQ(observed[0], (std::pair<bool, std::uint32_t>{false, 0x20000200})) << "as passed";
@@ -73,6 +81,8 @@ TEST_F(SourceGuard, Refusals) {
         {0x00200000, 0, 2, outside + "200000"},
         {0x00200000, 0, 1, outside + "200000"},
         {0x02000000, 0x4341, 2, outside + "2000000"},
+        {0x46004108, 0x7001, 2, outside + "46004108"}, // no fold from 0x40000000 on
+        {0x40000200, 0xE001, 2, outside + "40000200"},
         {0xFFFFFE10, 0, 2, outside + "fffffe10"},
         {0xFFFFFFFE, 0, 4, outside + "fffffffe"}, // the end would wrap to 2 in 32 bits
         {0x0600410C, 0xAFFE0009, 4,
@@ -81,11 +91,21 @@ TEST_F(SourceGuard, Refusals) {
         {0x26004108, 0x7002, 2,
          "Native block source changed; expected=28674 actual=28673; retranslation required at "
          "0x26004108"},
+        {0x20000200, 0x1E001, 2,
+         "Native block source changed; expected=122881 actual=57345; retranslation required at "
+         "0x20000200"},
         {0x06004108, 0x7001, 0, "Invalid native source guard width"},
         {0x06004108, 0x7001, 5, "Invalid native source guard width"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(errorOf([&] { session->verifySource(c.address, c.opcode, c.width); }), c.message);
+    for (const bool watched : {true, false}) {
+        if (!watched) {
+            session->programCounterHook = nullptr;
+        }
+        for (const Case& c : cases) {
+            EXPECT_EQ(errorOf([&] { session->verifySource(c.address, c.opcode, c.width); }),
+                      c.message)
+                << (watched ? "observed" : "");
+        }
     }
     EXPECT_EQ(observed.size(), std::size(cases)) << "the observer sees every guard first";
 }

@@ -25,7 +25,8 @@ public:
         bool overflowed = false;
     };
 
-    struct Voice {
+    // One cache line per voice, so that the render loop indexes the voices with a shift.
+    struct alignas(64) Voice {
         bool active = false;
         bool reverse = false;
         std::uint32_t phase = 3;          // 0 attack, 1 decay 1, 2 decay 2, 3 release

@@ -7,8 +7,9 @@
 // frame until the slot is written again.
 namespace velmora::scsp {
 
-// Fields in the order a frame reads them.
-struct VoiceSetup {
+// Fields in the order a frame reads them; two whole cache lines, so that the render loop indexes
+// the setups with a shift.
+struct alignas(64) VoiceSetup {
     bool unsupported = false; // SSCTL, phase modulation or LFO in use
     bool pcm8 = false;
     bool loopStartLink = false;

@@ -12,14 +12,17 @@ std::uint64_t frameTime(std::uint64_t n) {
     return (n * 1'000'000'000 + 44099) / 44100;
 }
 
-enum class Envelope { Held, Decaying };
+// Held levels; decaying levels keyed on together, so that all voices share one level; decaying
+// levels keyed on a frame apart, so that every voice has its own.
+enum class Envelope { Held, Decaying, DecayingApart };
 
 // A chip with `voices` looped 16-bit voices keyed on, each through its own envelope, TL and pan.
 struct Board {
     std::vector<std::uint8_t> ram = std::vector<std::uint8_t>(0x100000);
     velmora::NativeScsp chip;
+    bool apart;
 
-    Board(int voices, Envelope envelope) {
+    Board(int voices, Envelope envelope) : apart(envelope == Envelope::DecayingApart) {
         for (std::uint32_t i = 0; i < ram.size(); ++i) {
             ram[i] = static_cast<std::uint8_t>(i * 37u);
         }
@@ -44,9 +47,10 @@ struct Board {
         for (int s = 0; s < voices; ++s) {
             chip.write(static_cast<std::uint32_t>(s) * 0x20, 0x1000, chip.renderedFrames);
         }
+        const std::uint64_t first = chip.renderedFrames;
         for (int s = 0; s < voices; ++s) {
             chip.write(static_cast<std::uint32_t>(s) * 0x20, 0x1820,
-                       frameTime(chip.renderedFrames));
+                       frameTime(apart ? first + static_cast<std::uint64_t>(s) : first));
         }
     }
 };
@@ -55,17 +59,18 @@ struct Board {
 void renderFrames(benchmark::State& state, Envelope envelope) {
     const int voices = static_cast<int>(state.range(0));
     Board board(voices, envelope);
-    std::uint64_t frames = 0;
+    velmora::NativeScsp& chip = board.chip;
+    const std::uint64_t first = chip.renderedFrames;
     for (auto _ : state) {
-        frames += kBlockFrames;
-        board.chip.poll(frameTime(frames));
-        benchmark::DoNotOptimize(board.chip.takeAudio());
-        if (voices > 0 && !board.chip.voices[0].active) {
+        chip.poll(frameTime(chip.renderedFrames + kBlockFrames));
+        benchmark::DoNotOptimize(chip.takeAudio());
+        if (voices > 0 && !chip.voices[0].active) {
             board.keyOn(voices);
         }
     }
-    state.counters["per_frame"] = benchmark::Counter(
-        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_frame"] =
+        benchmark::Counter(static_cast<double>(chip.renderedFrames - first),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void renderHeld(benchmark::State& state) {
@@ -75,7 +80,11 @@ void renderDecaying(benchmark::State& state) {
     renderFrames(state, Envelope::Decaying);
 }
 BENCHMARK(renderHeld)->Arg(0)->Arg(1)->Arg(8)->Arg(32);
+void renderDecayingApart(benchmark::State& state) {
+    renderFrames(state, Envelope::DecayingApart);
+}
 BENCHMARK(renderDecaying)->Arg(1)->Arg(8)->Arg(32);
+BENCHMARK(renderDecayingApart)->Arg(32);
 
 // A poll whose time has made no frame due, with timer A counting.
 void pollNothingDue(benchmark::State& state) {

@@ -73,7 +73,8 @@ verifiedCode(const WorkRam& workRam, const FirmwareData& firmware, std::uint32_t
     return nullptr;
 }
 
-// verifiedCode and the comparison, arranged so that a work-RAM unit costs one test of its range.
+// The same two regions as verifiedCode and the comparison, without its null result: a work-RAM
+// unit then costs one test of its range.
 template <std::uint32_t Width>
 [[gnu::always_inline]] inline bool matches(const WorkRam& workRam, const FirmwareData& firmware,
                                            std::uint32_t address, std::uint32_t opcode) {

@@ -3,6 +3,7 @@
 #include "boot/image_loaders.hpp"
 #include "boot/work_ram.hpp"
 #include "tests/support/board_images.hpp"
+#include "tests/support/error_text.hpp"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -11,15 +12,7 @@
 namespace velmora {
 namespace {
 
-template <typename Error, typename F> std::string errorOf(F f) {
-    try {
-        f();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    return "no error of the expected kind";
-}
-
+using test::errorOf;
 TEST(ImageClasses, WrongByteCountsAreInvalidArguments) {
     EXPECT_EQ(
         errorOf<std::invalid_argument>([] { FirmwareData(std::vector<std::uint8_t>(0x7FFFF)); }),

@@ -1,5 +1,6 @@
 #include "aot/big_endian.hpp"
 #include "boot/reset_routines.hpp"
+#include "tests/support/error_text.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -11,20 +12,10 @@
 namespace velmora {
 namespace {
 
+using test::errorOf;
 constexpr std::uint32_t kDescriptor = 0x354C;
 
 // Raised message and whether it had the expected kind.
-template <typename Error, typename F> std::string errorOf(F f) {
-    try {
-        f();
-    } catch (const Error& error) {
-        return error.what();
-    } catch (const std::exception& error) {
-        return std::string("wrong kind: ") + error.what();
-    }
-    return "no error";
-}
-
 // Work RAM as the resident firmware leaves it, and a boot ROM with two copy descriptors.
 class Reset : public ::testing::Test {
 public:

@@ -1,5 +1,6 @@
 #include "session/native_session.hpp"
 #include "tests/support/board_session.hpp"
+#include "tests/support/error_text.hpp"
 #include "tests/support/session_test_access.hpp"
 
 #include <functional>
@@ -15,6 +16,7 @@ namespace velmora {
 namespace {
 
 using Access = NativeSessionTestAccess;
+using test::errorOf;
 
 constexpr std::uint64_t kSecond = 1'000'000'000;
 
@@ -83,17 +85,6 @@ protected:
     inline static test::ManualClock clock;
     inline static NativeSession* session = nullptr;
 };
-
-template <typename Error> std::string errorOf(const std::function<void()>& access) {
-    try {
-        access();
-    } catch (const Error& error) {
-        return error.what();
-    } catch (const std::exception& error) {
-        return std::string("wrong kind: ") + error.what();
-    }
-    return "no error";
-}
 
 // A sequence of bus accesses; a read expects its value.
 struct Step {

@@ -1,6 +1,7 @@
 #include "session/memory_map.hpp"
 #include "session/native_session.hpp"
 #include "tests/support/board_session.hpp"
+#include "tests/support/error_text.hpp"
 #include "tests/support/session_test_access.hpp"
 
 #include <functional>
@@ -13,6 +14,7 @@ namespace velmora {
 namespace {
 
 using Access = NativeSessionTestAccess;
+using test::errorOf;
 
 // One session for the whole suite: building it digests 48 MiB. Tests that write use addresses
 // of their own.
@@ -24,17 +26,6 @@ protected:
     static void TearDownTestSuite() {
         delete session;
         session = nullptr;
-    }
-
-    template <typename Error> static std::string errorOf(const std::function<void()>& access) {
-        try {
-            access();
-        } catch (const Error& error) {
-            return error.what();
-        } catch (const std::exception& error) {
-            return std::string("wrong kind: ") + error.what();
-        }
-        return "no error";
     }
 
     static NativeSession* session;

@@ -1,10 +1,10 @@
 #include "boot/work_ram.hpp"
 #include "session/cache_control.hpp"
 #include "session/onchip_registers.hpp"
+#include "tests/support/error_text.hpp"
 #include "tests/support/recording_dma_memory.hpp"
 
 #include <cstdint>
-#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
@@ -17,20 +17,12 @@ namespace {
 
 using test::RecordingDmaMemory;
 using Kind = RecordingDmaMemory::Kind;
+using test::errorOf;
 
 constexpr std::uint64_t kSecond = 1'000'000'000;
 constexpr std::uint32_t kFtcsr = 0xFFFFFE11;
 constexpr std::uint32_t kTcr = 0xFFFFFE16;
 constexpr std::uint32_t kTocr = 0xFFFFFE17;
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "";
-}
 
 // One CPU's on-chip state, as the session holds it.
 class OnChip : public ::testing::Test {
@@ -67,7 +59,7 @@ TEST_F(OnChip, TimerCountsAtTheSelectedRate) {
         EXPECT_TRUE(flags() & kFtcsrOverflow);
     }
     image(kTcr) = 3;
-    EXPECT_EQ(messageOf([&] { timer.counter(0, true); }),
+    EXPECT_EQ(errorOf<std::exception>([&] { timer.counter(0, true); }),
               "External free-running timer clock source pending");
 }
 
@@ -101,7 +93,7 @@ TEST_F(OnChip, FlagsClearOnlyWhereBothOldAndNewValueHaveThem) {
     EXPECT_EQ(flags(), 0x70 | kFtcsrCompareA | kFtcsrOverflow);
     ASSERT_TRUE(timer.writeByte(kFtcsr, 0, 0, true));
     EXPECT_EQ(flags(), 0);
-    EXPECT_EQ(messageOf([&] { timer.writeByte(kFtcsr, 1, 0, true); }),
+    EXPECT_EQ(errorOf<std::exception>([&] { timer.writeByte(kFtcsr, 1, 0, true); }),
               "FRC clear-on-compare event mode pending");
 }
 
@@ -172,7 +164,7 @@ TEST_F(OnChip, DividerResultsAndOverflow) {
         EXPECT_EQ(divider.read(0x1C), c.quotient) << c.divisor << " " << c.low;
         EXPECT_EQ(divider.read(0x08) & 1, c.overflow ? 1u : 0u);
         if (c.overflow) {
-            EXPECT_EQ(messageOf([&] { divider.read(0x18); }),
+            EXPECT_EQ(errorOf<std::exception>([&] { divider.read(0x18); }),
                       "DIVU partial overflow remainder pending");
         } else {
             EXPECT_EQ(divider.read(0x10), c.remainder);
@@ -187,10 +179,10 @@ TEST_F(OnChip, DividerOverflowInterruptAndRegisterRefusals) {
     EXPECT_EQ(divider.read(0x08), 3u);
     divider.write(0x0C, 0xFFFF);
     EXPECT_EQ(divider.read(0x0C), 0x7Fu);
-    EXPECT_EQ(messageOf([&] { divider.write(0x04, 9); }),
+    EXPECT_EQ(errorOf<std::exception>([&] { divider.write(0x04, 9); }),
               "DIVU overflow interrupt/intermediate quotient pending");
     EXPECT_EQ(divider.dvcr, 3u); // OVF is set before the error
-    EXPECT_EQ(messageOf([&] { divider.read(0x20); }), "Unknown DIVU register");
+    EXPECT_EQ(errorOf<std::exception>([&] { divider.read(0x20); }), "Unknown DIVU register");
     for (std::uint32_t offset : {0x18u, 0x1Cu, 0x20u}) {
         EXPECT_THROW(divider.write(offset, 0), std::out_of_range) << offset;
     }
@@ -207,7 +199,7 @@ TEST_F(OnChip, BusStateRegistersNeedTheKeyAndMaskTheirReads) {
     EXPECT_EQ(bus.read(2), 0x12345678u);
     bus.write(3, 0xFFFFFFFF);
     EXPECT_EQ(bus.read(3), 0xFFFFFEFCu);
-    EXPECT_EQ(messageOf([&] { bus.read(4); }), "Unknown native bus configuration");
+    EXPECT_EQ(errorOf<std::exception>([&] { bus.read(4); }), "Unknown native bus configuration");
     EXPECT_THROW(bus.write(4, 0), std::out_of_range);
 
     bus.write(0, 0xA55A0010);
@@ -351,7 +343,8 @@ TEST_F(CpuDma, RefusalsComeBeforeAnyUnitMoves) {
     for (const Case& c : cases) {
         memory.calls.clear();
         CpuDmaChannel channel = c.channel;
-        EXPECT_EQ(messageOf([&] { transfer_cpu_dma(memory, channel, c.dmaor); }), c.error)
+        EXPECT_EQ(errorOf<std::exception>([&] { transfer_cpu_dma(memory, channel, c.dmaor); }),
+                  c.error)
             << c.error;
         EXPECT_EQ(memory.count(Kind::Write), 0u);
         EXPECT_EQ(channel.tcr, c.channel.tcr);
@@ -415,7 +408,7 @@ TEST_F(OnChip, CacheRecordsAddressArrayClearsAndPurges) {
     writeCacheAddressArray(policy, 0x60000010, 0);
     EXPECT_EQ(policy.writes, (std::vector<CacheWrite>{{0x60000010, 0, 4}}));
     EXPECT_EQ(policy.purges, 1u);
-    EXPECT_EQ(messageOf([&] { writeCacheAddressArray(policy, 0x60000020, 1); }),
+    EXPECT_EQ(errorOf<std::exception>([&] { writeCacheAddressArray(policy, 0x60000020, 1); }),
               "Non-reset cache-tag mutation needs a native coherency contract");
     purgeCacheLine(policy);
     EXPECT_EQ(policy.purges, 2u);

@@ -1,4 +1,5 @@
 #include "tests/session/scheduler_fixture.hpp"
+#include "tests/support/error_text.hpp"
 
 #include <gmock/gmock.h>
 #include <ostream>
@@ -10,17 +11,9 @@ namespace velmora {
 namespace {
 
 using Access = NativeSessionTestAccess;
+using test::errorOf;
 using test::SchedulerTest;
 using ::testing::HasSubstr;
-
-template <typename Error, typename Call> std::string errorOf(Call&& call) {
-    try {
-        call();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    return "no error";
-}
 
 TEST_F(SchedulerTest, HeldCpusLeaveTheMasterSlicesOfItsQuantumThatCarryOverBetweenCalls) {
     // Each step: budget, then the master's turn and quantum after the call. A quantum that is

@@ -1,5 +1,6 @@
 #include "tests/session/sound_session.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -7,6 +8,7 @@ namespace velmora {
 namespace {
 
 using Access = NativeSessionTestAccess;
+using test::errorOf;
 using test::kScspWindow;
 
 constexpr std::uint32_t kScilv0 = 0x424, kScilv1 = 0x426;

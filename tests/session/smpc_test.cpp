@@ -1,9 +1,9 @@
 #include "session/arcade_io.hpp"
 #include "session/scu_interrupts.hpp"
 #include "session/smpc.hpp"
+#include "tests/support/error_text.hpp"
 
 #include <chrono>
-#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 namespace velmora {
 namespace {
 
+using test::errorOf;
 using namespace std::chrono;
 
 constexpr std::uint64_t kStart = 5'000'000'000; // guest time when the calendar was made
@@ -25,15 +26,6 @@ constexpr std::uint32_t kPdr1 = 0x00100075;
 constexpr std::uint32_t kPdr2 = 0x00100077;
 constexpr std::uint32_t kDdr1 = 0x00100079;
 constexpr std::uint32_t kDdr2 = 0x0010007B;
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "";
-}
 
 // Local time in a fixed zone east of UTC, so that the test does not depend on the host's.
 std::optional<CalendarTime> fixedZone(std::int64_t utcSeconds, seconds offset) {
@@ -132,7 +124,8 @@ TEST_F(Smpc, CalendarThatCannotBeHadIsAnError) {
                      [](std::int64_t) { return std::optional<CalendarTime>{}; }}};
     ASSERT_TRUE(lost.writeByte(kIreg0, 1, 0, board));
     ASSERT_TRUE(lost.writeByte(kComreg, 0x10, 0, board));
-    EXPECT_EQ(messageOf([&] { lost.poll(16'000, board); }), "Native calendar unavailable");
+    EXPECT_EQ(errorOf<std::exception>([&] { lost.poll(16'000, board); }),
+              "Native calendar unavailable");
 }
 
 TEST(SmpcCalendarTest, HostClockGivesTheLocalCalendar) {
@@ -207,12 +200,12 @@ TEST_F(Smpc, CommandsCompleteAtOnceOrAreRefused) {
     EXPECT_EQ(read(kOreg31), 0x1A);
     EXPECT_TRUE(board.posted.empty());
 
-    EXPECT_EQ(messageOf([&] { smpc.writeByte(kComreg, 0x0E, kStart, board); }),
+    EXPECT_EQ(errorOf<std::exception>([&] { smpc.writeByte(kComreg, 0x0E, kStart, board); }),
               "SMPC command pending at 0xe");
     EXPECT_EQ(read(kOreg31), 0x1A);
 
     intback(1, 0);
-    EXPECT_EQ(messageOf([&] { smpc.writeByte(kComreg, 0x10, kStart, board); }),
+    EXPECT_EQ(errorOf<std::exception>([&] { smpc.writeByte(kComreg, 0x10, kStart, board); }),
               "SMPC received a command while INTBACK is busy");
 }
 
@@ -239,7 +232,7 @@ TEST_F(Smpc, RegisterWindowAcceptsAndRefusesByAddress) {
 
     write(kSf, 1);
     EXPECT_EQ(smpc.sf, 1);
-    EXPECT_EQ(messageOf([&] { smpc.writeByte(kSf, 2, kStart, board); }),
+    EXPECT_EQ(errorOf<std::exception>([&] { smpc.writeByte(kSf, 2, kStart, board); }),
               "Unsupported SMPC request flag");
     write(0x0010007D, 0xFF);
     write(0x0010007F, 0xFE);
@@ -257,10 +250,10 @@ TEST_F(Smpc, PortsDriveOnlyTheirOutputBits) {
     EXPECT_EQ(read(kPdr2), 0x00);
 
     write(kDdr1, 0x04);
-    EXPECT_EQ(messageOf([&] { smpc.writeByte(kPdr1, 0x04, kStart, board); }),
+    EXPECT_EQ(errorOf<std::exception>([&] { smpc.writeByte(kPdr1, 0x04, kStart, board); }),
               "Serial EEPROM transaction pending");
     write(kDdr1, 0x03);
-    EXPECT_EQ(messageOf([&] { smpc.writeByte(kPdr1, 0x01, kStart, board); }),
+    EXPECT_EQ(errorOf<std::exception>([&] { smpc.writeByte(kPdr1, 0x01, kStart, board); }),
               "Multiple cartridge bank selection pending");
     write(kDdr1, 0x78);
     write(kPdr1, 0xFF);
@@ -295,12 +288,13 @@ TEST(ArcadeIo, WritesLatchOutputsAndRefuseTheSerialPorts) {
     io.write(0x00400001, 0x33); // ignored
     EXPECT_EQ(io.contacts[0], 0);
     for (std::uint32_t address : {0x00400013u, 0x00400035u}) {
-        EXPECT_EQ(messageOf([&] { io.write(address, 0); }),
+        EXPECT_EQ(errorOf<std::exception>([&] { io.write(address, 0); }),
                   "Arcade serial satellite output pending");
     }
     io.write(0x0040001D, 0x80);
     EXPECT_EQ(io.read(0x0040001D), 0x80);
-    EXPECT_EQ(messageOf([&] { io.read(0x0040000D); }), "Analog arcade counter input pending");
+    EXPECT_EQ(errorOf<std::exception>([&] { io.read(0x0040000D); }),
+              "Analog arcade counter input pending");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/session/sound_session.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@ namespace velmora {
 namespace {
 
 using Access = NativeSessionTestAccess;
+using test::errorOf;
 using test::kScspWindow;
 using test::kSoundRam;
 

@@ -13,6 +13,7 @@ using Access = NativeSessionTestAccess;
 using aot_sound::m68k::a;
 using aot_sound::m68k::d;
 using aot_sound::m68k::setA;
+using test::errorOf;
 using test::kSoundRam;
 
 // Addresses of guest/tests/m68k/sound_driver.s.

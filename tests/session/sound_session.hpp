@@ -2,10 +2,10 @@
 
 #include "session/native_session.hpp"
 #include "tests/support/board_session.hpp"
+#include "tests/support/error_text.hpp"
 #include "tests/support/session_test_access.hpp"
 
 #include <cstdint>
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -47,17 +47,6 @@ protected:
     }
 
     // The message of the runtime error the action raises.
-    static std::string errorOf(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const std::runtime_error& error) {
-            return error.what();
-        } catch (const std::exception& error) {
-            return std::string("wrong kind: ") + error.what();
-        }
-        return "no error";
-    }
-
     ManualClock clock;
     std::unique_ptr<NativeSession> session;
 };

@@ -2,9 +2,9 @@
 #include "boot/profile_constants.hpp"
 #include "session/native_session.hpp"
 #include "tests/support/board_session.hpp"
+#include "tests/support/error_text.hpp"
 #include "tests/support/session_test_access.hpp"
 
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -15,6 +15,7 @@ namespace velmora {
 namespace {
 
 using Access = NativeSessionTestAccess;
+using test::errorOf;
 
 constexpr std::uint32_t kAngleRoutine = 0x060583E0;
 
@@ -24,15 +25,6 @@ protected:
         session->programCounterHook = [this](bool slave, std::uint32_t pc) {
             observed.push_back({slave, pc});
         };
-    }
-
-    std::string errorOf(const std::function<void()>& run) {
-        try {
-            run();
-        } catch (const std::runtime_error& error) {
-            return error.what();
-        }
-        return "no runtime error";
     }
 
     test::ManualClock clock;

@@ -1,4 +1,5 @@
 #include "tests/session/video_rig.hpp"
+#include "tests/support/error_text.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ namespace velmora {
 namespace {
 
 using Access = NativeSessionTestAccess;
+using test::errorOf;
 using test::VideoRig;
 
 constexpr std::uint32_t kTvmr = 0x05D00000;
@@ -27,15 +29,6 @@ constexpr std::size_t kDraw = 0x80000;
 constexpr std::uint8_t kDisplayFill = 0x11;
 constexpr std::uint8_t kDrawFill = 0x22;
 constexpr std::uint16_t kEraseWord = 0xABCD;
-
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "no error";
-}
 
 void fillFramebuffers(NativeSession& session) {
     std::vector<std::uint8_t>& display = Access::displayFramebuffer(session);

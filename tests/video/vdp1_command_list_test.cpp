@@ -1,3 +1,4 @@
+#include "tests/support/error_text.hpp"
 #include "tests/video/vdp1_fixture.hpp"
 #include "video/vdp1_command_list.hpp"
 #include "video/vdp1_command_table.hpp"
@@ -10,6 +11,7 @@
 namespace velmora {
 namespace {
 
+using test::errorOf;
 using test::Table;
 
 constexpr std::uint16_t kEnd = 0x8000;
@@ -34,15 +36,6 @@ struct Walk {
         });
     }
 };
-
-template <typename Error> std::string messageOf(auto&& action) {
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    return "no error";
-}
 
 TEST(Vdp1CommandList, FreshStateIsTheSessionDefault) {
     const CommandListState s;
@@ -125,7 +118,7 @@ TEST(Vdp1CommandList, CallErrorsLeaveTheJobWhereItStood) {
         Walk w;
         w.memory.table(0x00, Table{.ctrl = kJumpCall, .link = 0x400 / 8});
         w.memory.table(0x400, Table{.ctrl = kJumpCall | 0x8, .link = 0x800 / 8});
-        EXPECT_EQ(messageOf<std::runtime_error>([&] { w.step(100); }),
+        EXPECT_EQ(errorOf<std::runtime_error>([&] { w.step(100); }),
                   "Nested VDP1 call needs validation");
         EXPECT_EQ(w.job.current, 0x400u);
         EXPECT_EQ(w.job.returnAddress, 0x20u);
@@ -135,7 +128,7 @@ TEST(Vdp1CommandList, CallErrorsLeaveTheJobWhereItStood) {
         Walk w;
         w.memory.table(0x00, Table{.ctrl = 0x8});
         w.memory.table(0x20, Table{.ctrl = kJumpReturn | 0x8});
-        EXPECT_EQ(messageOf<std::runtime_error>([&] { w.step(100); }), "VDP1 return without call");
+        EXPECT_EQ(errorOf<std::runtime_error>([&] { w.step(100); }), "VDP1 return without call");
         EXPECT_EQ(w.job.current, 0x20u);
         EXPECT_TRUE(w.job.running);
     }
@@ -181,26 +174,26 @@ TEST(Vdp1CommandList, AddressesWrapInsideVram) {
 TEST(Vdp1CommandList, RefusedInput) {
     Walk w;
     w.job.current = 0x7FFE8;
-    EXPECT_EQ(messageOf<std::out_of_range>([&] { w.step(1); }), "VDP1 truncated command");
+    EXPECT_EQ(errorOf<std::out_of_range>([&] { w.step(1); }), "VDP1 truncated command");
     EXPECT_EQ(w.job.current, 0x7FFE8u);
     EXPECT_EQ(w.job.state.commandsProcessed, 0u);
 
     std::vector<std::uint8_t> small(0x7FFFF);
-    EXPECT_EQ(messageOf<std::invalid_argument>(
+    EXPECT_EQ(errorOf<std::invalid_argument>(
                   [&] { w.job.step(small, 1, [](std::uint32_t, const CommandListState&) {}); }),
               "VDP1 command VRAM size mismatch");
 
-    EXPECT_EQ(messageOf<std::out_of_range>([&] { vdp1::readCommandTable(w.memory.vram, 0x7FFE8); }),
+    EXPECT_EQ(errorOf<std::out_of_range>([&] { vdp1::readCommandTable(w.memory.vram, 0x7FFE8); }),
               "VDP1 command outside VRAM");
     EXPECT_EQ(
-        messageOf<std::out_of_range>([&] { vdp1::readCommandTable(w.memory.vram, 0xFFFFFFF0u); }),
+        errorOf<std::out_of_range>([&] { vdp1::readCommandTable(w.memory.vram, 0xFFFFFFF0u); }),
         "VDP1 command outside VRAM");
 }
 
 TEST(Vdp1CommandList, DrawErrorsPassThrough) {
     Walk w;
     w.memory.table(0x00, Table{.ctrl = kPolygon});
-    EXPECT_EQ(messageOf<std::logic_error>([&] {
+    EXPECT_EQ(errorOf<std::logic_error>([&] {
                   w.job.step(w.memory.vram, 5, [](std::uint32_t, const CommandListState&) {
                       throw std::logic_error("draw failed");
                   });
@@ -227,12 +220,12 @@ TEST(Vdp1CommandList, WholeControlListFromAddressZero) {
     EXPECT_EQ(final.commandsProcessed, 10u);
 
     memory.table(0x20, Table{.ctrl = kPolygon});
-    EXPECT_EQ(messageOf<std::runtime_error>(
+    EXPECT_EQ(errorOf<std::runtime_error>(
                   [&] { execute_vdp1_control_list(memory.vram, CommandListState{}); }),
               "VDP1 primitive backend pending at 32");
 
     memory.table(0x20, Table{.ctrl = kJumpAssign | 0x8, .link = 0x20 / 8});
-    EXPECT_EQ(messageOf<std::runtime_error>(
+    EXPECT_EQ(errorOf<std::runtime_error>(
                   [&] { execute_vdp1_control_list(memory.vram, CommandListState{}); }),
               "VDP1 command loop did not reach draw end");
 }

@@ -1,9 +1,9 @@
 #include "aot/big_endian.hpp"
 #include "boot/native_platform.hpp"
-#include "session/cpu_dma.hpp"
-#include "session/dma_memory.hpp"
-#include "session/scu_dma.hpp"
-#include "session/scu_registers.hpp"
+#include "devices/dma_memory.hpp"
+#include "devices/onchip/cpu_dma.hpp"
+#include "devices/scu/scu_dma.hpp"
+#include "devices/scu/scu_registers.hpp"
 
 #include <array>
 #include <benchmark/benchmark.h>

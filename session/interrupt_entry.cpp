@@ -1,7 +1,7 @@
-#include "session/free_running_timer.hpp"
+#include "devices/onchip/free_running_timer.hpp"
+#include "devices/scu/scu_interrupts.hpp"
+#include "devices/scu/scu_registers.hpp"
 #include "session/native_session.hpp"
-#include "session/scu_interrupts.hpp"
-#include "session/scu_registers.hpp"
 
 #include <stdexcept>
 

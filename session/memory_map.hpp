@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/address_text.hpp"
+#include "devices/address_text.hpp"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
+#include "devices/onchip/onchip_registers.hpp"
 #include "session/native_session.hpp"
-#include "session/onchip_registers.hpp"
 #include "video/raster_clock.hpp"
 
 namespace velmora {

@@ -1,6 +1,6 @@
+#include "devices/scu/scu_dma.hpp"
+#include "devices/scu/scu_interrupts.hpp"
 #include "session/native_session.hpp"
-#include "session/scu_dma.hpp"
-#include "session/scu_interrupts.hpp"
 
 namespace velmora {
 

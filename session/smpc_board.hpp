@@ -1,7 +1,7 @@
 #pragma once
 
+#include "devices/smpc/smpc.hpp"
 #include "session/native_session.hpp"
-#include "session/smpc.hpp"
 
 namespace velmora {
 

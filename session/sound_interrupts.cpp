@@ -1,6 +1,6 @@
 #include "aot/m68k/status.hpp"
+#include "devices/scu/scu_interrupts.hpp"
 #include "session/native_session.hpp"
-#include "session/scu_interrupts.hpp"
 #include "session/sound_cpu.hpp"
 #include "sound/scsp_register_map.hpp"
 

@@ -1,7 +1,7 @@
 #include "aot/big_endian.hpp"
+#include "devices/scu/scu_dma.hpp"
+#include "devices/scu/scu_interrupts.hpp"
 #include "session/native_session.hpp"
-#include "session/scu_dma.hpp"
-#include "session/scu_interrupts.hpp"
 #include "video/compose_frame.hpp"
 
 // The raster events: blanking interrupts, DMA start factors, frame boundaries and the

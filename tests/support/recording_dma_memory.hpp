@@ -1,7 +1,7 @@
 #pragma once
 
-#include "session/address_text.hpp"
-#include "session/dma_memory.hpp"
+#include "devices/address_text.hpp"
+#include "devices/dma_memory.hpp"
 
 #include <cstdint>
 #include <stdexcept>

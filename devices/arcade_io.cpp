@@ -1,4 +1,4 @@
-#include "session/arcade_io.hpp"
+#include "devices/arcade_io.hpp"
 
 #include <stdexcept>
 

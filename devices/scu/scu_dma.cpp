@@ -1,7 +1,7 @@
-#include "session/scu_dma.hpp"
+#include "devices/scu/scu_dma.hpp"
 
-#include "session/scu_interrupts.hpp"
-#include "session/scu_registers.hpp"
+#include "devices/scu/scu_interrupts.hpp"
+#include "devices/scu/scu_registers.hpp"
 
 #include <array>
 #include <stdexcept>

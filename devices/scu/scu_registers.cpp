@@ -1,7 +1,7 @@
-#include "session/scu_registers.hpp"
+#include "devices/scu/scu_registers.hpp"
 
-#include "session/address_text.hpp"
-#include "session/scu_dma.hpp"
+#include "devices/address_text.hpp"
+#include "devices/scu/scu_dma.hpp"
 
 #include <stdexcept>
 

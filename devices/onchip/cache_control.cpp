@@ -1,4 +1,4 @@
-#include "session/cache_control.hpp"
+#include "devices/onchip/cache_control.hpp"
 
 #include <stdexcept>
 

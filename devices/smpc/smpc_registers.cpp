@@ -1,5 +1,5 @@
-#include "session/address_text.hpp"
-#include "session/smpc.hpp"
+#include "devices/address_text.hpp"
+#include "devices/smpc/smpc.hpp"
 
 #include <stdexcept>
 

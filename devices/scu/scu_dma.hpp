@@ -1,7 +1,7 @@
 #pragma once
 
 #include "boot/native_platform.hpp"
-#include "session/dma_memory.hpp"
+#include "devices/dma_memory.hpp"
 
 #include <cstdint>
 #include <functional>

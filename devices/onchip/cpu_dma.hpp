@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/dma_memory.hpp"
+#include "devices/dma_memory.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "session/scu_dma.hpp"
-#include "session/scu_interrupts.hpp"
-#include "session/scu_registers.hpp"
+#include "devices/scu/scu_dma.hpp"
+#include "devices/scu/scu_interrupts.hpp"
+#include "devices/scu/scu_registers.hpp"
 #include "tests/support/error_text.hpp"
 #include "tests/support/recording_dma_memory.hpp"
 

@@ -1,6 +1,6 @@
 #include "aot/big_endian.hpp"
 #include "boot/work_ram.hpp"
-#include "session/cpu_dma.hpp"
+#include "devices/onchip/cpu_dma.hpp"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "session/bus_configuration.hpp"
+#include "devices/onchip/bus_configuration.hpp"
 
 #include <stdexcept>
 

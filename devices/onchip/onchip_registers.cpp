@@ -1,6 +1,6 @@
-#include "session/onchip_registers.hpp"
+#include "devices/onchip/onchip_registers.hpp"
 
-#include "session/cache_control.hpp"
+#include "devices/onchip/cache_control.hpp"
 
 #include <array>
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "boot/onchip_types.hpp"
-#include "session/bus_configuration.hpp"
-#include "session/cpu_dma.hpp"
-#include "session/divider.hpp"
-#include "session/dma_memory.hpp"
-#include "session/free_running_timer.hpp"
+#include "devices/dma_memory.hpp"
+#include "devices/onchip/bus_configuration.hpp"
+#include "devices/onchip/cpu_dma.hpp"
+#include "devices/onchip/divider.hpp"
+#include "devices/onchip/free_running_timer.hpp"
 
 #include <cstdint>
 #include <optional>

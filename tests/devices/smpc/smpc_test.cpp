@@ -1,6 +1,6 @@
-#include "session/arcade_io.hpp"
-#include "session/scu_interrupts.hpp"
-#include "session/smpc.hpp"
+#include "devices/arcade_io.hpp"
+#include "devices/scu/scu_interrupts.hpp"
+#include "devices/smpc/smpc.hpp"
 #include "tests/support/error_text.hpp"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/smpc_calendar.hpp"
+#include "devices/smpc/smpc_calendar.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "session/divider.hpp"
+#include "devices/onchip/divider.hpp"
 
 #include <cstdint>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "session/free_running_timer.hpp"
+#include "devices/onchip/free_running_timer.hpp"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "session/cpu_dma.hpp"
+#include "devices/onchip/cpu_dma.hpp"
 
 #include <stdexcept>
 

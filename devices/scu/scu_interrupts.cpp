@@ -1,4 +1,4 @@
-#include "session/scu_interrupts.hpp"
+#include "devices/scu/scu_interrupts.hpp"
 
 #include <array>
 #include <stdexcept>

@@ -1,5 +1,5 @@
-#include "session/scu_interrupts.hpp"
-#include "session/smpc.hpp"
+#include "devices/scu/scu_interrupts.hpp"
+#include "devices/smpc/smpc.hpp"
 
 #include <algorithm>
 #include <stdexcept>

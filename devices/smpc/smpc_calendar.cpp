@@ -1,4 +1,4 @@
-#include "session/smpc_calendar.hpp"
+#include "devices/smpc/smpc_calendar.hpp"
 
 #include <ctime>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "boot/work_ram.hpp"
-#include "session/cache_control.hpp"
-#include "session/onchip_registers.hpp"
+#include "devices/onchip/cache_control.hpp"
+#include "devices/onchip/onchip_registers.hpp"
 #include "tests/support/error_text.hpp"
 #include "tests/support/recording_dma_memory.hpp"
 

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 packages=(
     cmake ninja-build g++ libgtest-dev googletest libbenchmark-dev libssl-dev
     binutils-sh4-linux-gnu binutils-m68k-linux-gnu
-    g++-mingw-w64-x86-64-posix wine64 xvfb
+    g++-mingw-w64-x86-64-posix wine64 xvfb pulseaudio python3
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -27,6 +27,8 @@ public:
         std::array<std::int16_t, kBlockSamples> samples;
     };
 
+    // The system's wave-out device; the Windows build only.
+    Audio(double gain, bool mute);
     // Opens and pauses the device. Muted output plays zero samples at the normal rate.
     Audio(std::unique_ptr<WaveOutDevice> device, double gain, bool mute);
     ~Audio();

@@ -19,23 +19,23 @@ struct LauncherPacketBox {
 // The longest launcher input file that is taken; one byte more means the file is ignored.
 inline constexpr std::size_t kLauncherFileLimit = 1023;
 
-// The launcher's input records and the contacts they give. Zero-initialise; the game thread alone
-// uses it while it runs.
+// The launcher's input records and the contacts they give; starts with no record and nothing
+// held. The game thread alone uses it while it runs.
 struct LauncherInput {
     static constexpr std::size_t kPlayers = 4;
     static constexpr std::size_t kCountersPerPlayer = 6; // buttons 1-4, start, coin
     static constexpr std::size_t kCounters = kPlayers * kCountersPerPlayer;
 
-    std::array<std::uint32_t, kCounters> pressCounters;
-    std::array<std::uint64_t, kCounters> holdUntil; // tick ms a recovered press is held to; 0 none
-    std::uint64_t recoveredTaps;
-    std::uint64_t maxPacketAgeMs;
-    std::uint64_t packets;
-    std::array<std::uint32_t, kPlayers> buttons;
-    std::uint64_t sequence;
-    std::uint64_t lastAcceptMs;
-    bool valid;
-    bool quitRequested;
+    std::array<std::uint32_t, kCounters> pressCounters{};
+    std::array<std::uint64_t, kCounters> holdUntil{}; // tick ms a recovered press is held to
+    std::uint64_t recoveredTaps = 0; // counter changes whose button was not down in the record
+    std::uint64_t maxPacketAgeMs = 0;
+    std::uint64_t packets = 0;
+    std::array<std::uint32_t, kPlayers> buttons{};
+    std::uint64_t sequence = 0;
+    std::uint64_t lastAcceptMs = 0;
+    bool valid = false;
+    bool quitRequested = false;
 
     // Parses one record (plain or "P2") and makes it current when it passes every check; a
     // refused record changes nothing. nowMs is the system tick count in ms.

@@ -24,15 +24,15 @@ public:
     void poll(void* window, bool backgroundInput, KeyEvents& keyEvents, ContactSnapshot& snapshot);
 
 private:
-    struct ModuleRelease {
-        void operator()(void* module) const;
+    struct LibraryRelease {
+        void operator()(void* library) const;
     };
     using Gamepad = void*;
 
     // The library's export of that name as a function of type T.
     template <typename T> T symbol(const char* name) const;
 
-    std::unique_ptr<void, ModuleRelease> module;
+    std::unique_ptr<void, LibraryRelease> library;
     bool (*sdlInit)(std::uint32_t) = nullptr;
     void (*sdlQuit)() = nullptr;
     void (*sdlPumpEvents)() = nullptr;

@@ -30,28 +30,28 @@ HMODULE loadLibrary() {
     if (executable.empty()) {
         throw std::runtime_error(kLibraryMissing);
     }
-    const HMODULE module = LoadLibraryW((executable.parent_path() / kLibraryName).c_str());
-    if (module == nullptr) {
+    const HMODULE library = LoadLibraryW((executable.parent_path() / kLibraryName).c_str());
+    if (library == nullptr) {
         throw std::runtime_error(kLibraryMissing);
     }
-    return module;
+    return library;
 }
 
 } // namespace
 
-void Controllers::ModuleRelease::operator()(void* module) const {
-    FreeLibrary(static_cast<HMODULE>(module));
+void Controllers::LibraryRelease::operator()(void* library) const {
+    FreeLibrary(static_cast<HMODULE>(library));
 }
 
 template <typename T> T Controllers::symbol(const char* name) const {
-    const FARPROC address = GetProcAddress(static_cast<HMODULE>(module.get()), name);
+    const FARPROC address = GetProcAddress(static_cast<HMODULE>(library.get()), name);
     if (address == nullptr) {
         throw std::runtime_error(kMissingExport + std::string(name));
     }
     return reinterpret_cast<T>(reinterpret_cast<void*>(address));
 }
 
-Controllers::Controllers() : module(loadLibrary()) {
+Controllers::Controllers() : library(loadLibrary()) {
     sdlInit = symbol<decltype(sdlInit)>("SDL_Init");
     sdlQuit = symbol<decltype(sdlQuit)>("SDL_Quit");
     sdlPumpEvents = symbol<decltype(sdlPumpEvents)>("SDL_PumpEvents");

@@ -13,8 +13,8 @@ namespace {
 class ControllersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        module = LoadLibraryW((executablePath().parent_path() / L"SDL3.dll").c_str());
-        ASSERT_NE(module, nullptr);
+        library = LoadLibraryW((executablePath().parent_path() / L"SDL3.dll").c_str());
+        ASSERT_NE(library, nullptr);
         resolve(reset, "standInReset");
         resolve(connect, "standInConnect");
         resolve(disconnect, "standInDisconnect");
@@ -25,10 +25,10 @@ protected:
         resolve(arraysOut, "standInArraysOut");
         reset();
     }
-    void TearDown() override { FreeLibrary(module); }
+    void TearDown() override { FreeLibrary(library); }
 
     template <typename T> void resolve(T& function, const char* name) {
-        function = reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+        function = reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(library, name)));
         ASSERT_NE(function, nullptr) << name;
     }
 
@@ -46,7 +46,7 @@ protected:
         return snapshot.contacts;
     }
 
-    HMODULE module = nullptr;
+    HMODULE library = nullptr;
     void (*reset)() = nullptr;
     void (*connect)(std::uint32_t, const char*) = nullptr;
     void (*disconnect)(std::uint32_t) = nullptr;

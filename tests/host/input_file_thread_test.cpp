@@ -90,14 +90,18 @@ TEST(InputFileThread, TheGameThreadCopiesWhileTheThreadWrites) {
             [&](const std::filesystem::path&) { return std::to_string(++sequence) + " 0 0 0 0 0"; },
             [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); });
     });
-    std::string last;
     while (sequence < 50) {
-        const std::lock_guard lock(box.mutex);
-        last = box.text;
+        std::string copy;
+        {
+            const std::lock_guard lock(box.mutex);
+            copy = box.text;
+        }
+        EXPECT_TRUE(copy.empty() || copy.ends_with(" 0 0 0 0 0")) << copy;
     }
     thread.request_stop();
     thread.join();
-    EXPECT_FALSE(last.empty());
+    // The stop ends the thread after its last read, whose text stands in the box.
+    EXPECT_EQ(box.text, std::to_string(sequence) + " 0 0 0 0 0");
     EXPECT_TRUE(running);
 }
 

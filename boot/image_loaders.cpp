@@ -23,7 +23,7 @@ constexpr std::size_t kResidentSize = 0x4000;
 constexpr std::size_t kLegacyResidentSize = 0x100000;
 
 // Exactly `size` bytes, or the loader's size message: also for a missing, short or long file.
-std::vector<std::uint8_t> readExactly(const std::string& path, std::size_t size,
+std::vector<std::uint8_t> readExactly(const std::filesystem::path& path, std::size_t size,
                                       const char* sizeMessage) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes(size);
@@ -44,7 +44,7 @@ void checkDigest(const std::vector<std::uint8_t>& bytes, const char* expected,
 
 } // namespace
 
-FirmwareData load_jp1_bios(const std::string& path) {
+FirmwareData load_jp1_bios(const std::filesystem::path& path) {
     std::vector<std::uint8_t> bytes =
         readExactly(path, FirmwareData::kSize, "Expected unmodified 512 KiB jp1 BIOS");
     // The digest is that of the file as stored, before the swap.
@@ -55,14 +55,14 @@ FirmwareData load_jp1_bios(const std::string& path) {
     return FirmwareData(std::move(bytes));
 }
 
-CartridgeImage load_cartridge(const std::string& path) {
+CartridgeImage load_cartridge(const std::filesystem::path& path) {
     std::vector<std::uint8_t> bytes =
         readExactly(path, CartridgeImage::kSize, "Expected verified 48 MiB mapped cartridge");
     checkDigest(bytes, profile::kCartridgeDigest, "Cartridge SHA-1 mismatch");
     return CartridgeImage(std::move(bytes));
 }
 
-LoadedProgram load_program(WorkRam& workRam, const std::string& path) {
+LoadedProgram load_program(WorkRam& workRam, const std::filesystem::path& path) {
     const std::vector<std::uint8_t> bytes =
         readExactly(path, kProgramFileSize, "Expected the unmodified 1 MiB game EPROM");
     const std::string digest = sha1(bytes);
@@ -74,7 +74,7 @@ LoadedProgram load_program(WorkRam& workRam, const std::string& path) {
     return {kProgramBase, kProgramLength, digest};
 }
 
-std::vector<std::uint8_t> load_resident_profile(const std::string& path) {
+std::vector<std::uint8_t> load_resident_profile(const std::filesystem::path& path) {
     const std::uintmax_t size = std::filesystem::file_size(path);
     if (size != kResidentSize && size != kLegacyResidentSize) {
         throw std::runtime_error("Expected 16 KiB resident firmware or verified legacy profile");

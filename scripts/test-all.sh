@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-    cmake ninja-build g++ libgtest-dev googletest libbenchmark-dev libssl-dev
+    cmake ninja-build g++ libgtest-dev googletest libbenchmark-dev libssl-dev nlohmann-json3-dev
     binutils-sh4-linux-gnu binutils-m68k-linux-gnu
     g++-mingw-w64-x86-64-posix wine64 xvfb pulseaudio python3
 )

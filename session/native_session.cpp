@@ -30,9 +30,9 @@ constexpr unsigned kStackRegister = 15;
 
 } // namespace
 
-NativeSession::NativeSession(const std::string& eprom, const std::string& bios,
-                             const std::string& cartridgePath, const std::string& resident,
-                             Clock hostClockArgument)
+NativeSession::NativeSession(const std::filesystem::path& eprom, const std::filesystem::path& bios,
+                             const std::filesystem::path& cartridgePath,
+                             const std::filesystem::path& resident, Clock hostClockArgument)
     : firmware(load_jp1_bios(bios)), cartridge(load_cartridge(cartridgePath)),
       workRam(std::make_unique<WorkRam>()), lowWorkRam(kLowWorkRamBytes),
       vdp1Memory(kVdp1MemoryBytes), vdp2Vram(kVdp2VramBytes), colorRam(kColorRamBytes),

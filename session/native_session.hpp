@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,9 +43,11 @@ public:
     using Clock = std::function<std::uint64_t()>;
 
     // Loads and verifies the four images, runs the native reset and sets the master's start
-    // registers. An empty host clock means the steady clock since construction.
-    NativeSession(const std::string& eprom, const std::string& bios, const std::string& cartridge,
-                  const std::string& resident, Clock hostClock = {});
+    // registers. An empty host clock means the steady clock since construction. The paths are
+    // wide on Windows, so that the images load from a folder of any name.
+    NativeSession(const std::filesystem::path& eprom, const std::filesystem::path& bios,
+                  const std::filesystem::path& cartridge, const std::filesystem::path& resident,
+                  Clock hostClock = {});
     ~NativeSession() override;
     NativeSession(const NativeSession&) = delete;
     NativeSession& operator=(const NativeSession&) = delete;
@@ -179,6 +182,8 @@ public:
     RasterSample pollVideo();
     // The current video state as a picture; the host time it takes is kept out of guest time.
     NativeFrame composeFrame();
+    // Views into the live video memories and registers, valid until the session runs again.
+    NativeVideoView videoView() const;
 
 private:
     // The VDP2 counter registers (TVMD, EXTEN, TVSTAT, HCNT, VCNT) after a poll.
@@ -193,7 +198,6 @@ private:
     void submitControlDraw();
     void pollGpu();
     std::span<std::uint8_t> drawFramebuffer();
-    NativeVideoView videoView() const;
     // Posts an SCU interrupt source, then starts the SCU DMA channels waiting for its factor.
     void raiseScuSource(std::uint32_t source, std::uint32_t factor);
 
@@ -215,8 +219,12 @@ private:
     NativeVdp1Job vdp1Job;
     CommandListState publishedCommandState;
 
-    // Sound CPU and sound chip.
+    // Sound CPU and sound chip. The host drains the chip's samples, reads its counters and, for
+    // its dumps, its registers without the poll that a guest read makes.
+public:
     NativeScsp scsp;
+
+private:
     SoundBus soundBus{*this};
     bool soundCpuHeld = true;
     void nativeExceptionReturn();
@@ -269,7 +277,11 @@ private:
         std::uint32_t depth = 0;
     };
     Clock hostClock;
-    Clock guestClock;
+
+public:
+    Clock guestClock; // guest nanoseconds; the host's trace rows, smoke script and summary
+
+private:
     WorkScope workScope;
     std::uint64_t excludedHostTime = 0;
     std::uint64_t startGuestTime = 0;
@@ -312,7 +324,9 @@ private:
     std::array<NativeDivider, 2> divider{};
     std::array<NativeFreeRunningTimer, 2> frt{};
     NativeSmpc smpc; // its calendar starts with guest time, at the end of construction
-    NativeArcadeIo arcadeIo;
+
+public:
+    NativeArcadeIo arcadeIo; // the host's input service writes its contacts
 };
 
 } // namespace velmora

@@ -10,11 +10,6 @@ double milliseconds(NativeFrameComposer::Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-std::array<std::span<const std::uint8_t>, 6> spans_of(const NativeVideoView& view) {
-    return {view.displayFramebuffer, view.drawFramebuffer, view.vdp2Vram,
-            view.colorRam,           view.vdp1Registers,   view.vdp2Registers};
-}
-
 constexpr unsigned kLastFilter = 2;
 
 } // namespace
@@ -40,7 +35,7 @@ std::uint64_t NativeFrameComposer::submit(const NativeVideoView& view, std::uint
     snapshot.sequence = ++nextSequence_;
     snapshot.gameNs = gameNs;
     snapshot.sourceFrame = sourceFrame;
-    const auto spans = spans_of(view);
+    const auto spans = viewSpans(view);
     for (std::size_t i = 0; i < spans.size(); ++i) {
         snapshot.buffers[i].assign(spans[i].begin(), spans[i].end());
     }

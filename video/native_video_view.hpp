@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -21,5 +22,11 @@ struct NativeVideoView {
     std::span<const std::uint8_t> vdp1Registers;
     std::span<const std::uint8_t> vdp2Registers;
 };
+
+// The six views in their order, for code that copies or writes them one after another.
+inline std::array<std::span<const std::uint8_t>, 6> viewSpans(const NativeVideoView& view) {
+    return {view.displayFramebuffer, view.drawFramebuffer, view.vdp2Vram,
+            view.colorRam,           view.vdp1Registers,   view.vdp2Registers};
+}
 
 } // namespace velmora

@@ -25,6 +25,15 @@ inline std::vector<std::uint8_t> readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A text file read in text mode, so that Windows line ends read as "\n".
+inline std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        throw std::runtime_error("test: cannot read " + path);
+    }
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 inline void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),

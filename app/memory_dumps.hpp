@@ -1,0 +1,22 @@
+#pragma once
+
+#include "session/native_session.hpp"
+
+// Binary dumps of guest memories and registers, in guest byte order (most significant byte of
+// each word first), for the crash dump and the end of a run.
+namespace velmora {
+
+// "native-workram.bin": the 1 MiB high work RAM, read as 32-bit guest words.
+void dumpWorkRam(NativeSession& session);
+// "native-vdp1-source.bin": the 512 KiB VDP1 memory from 0x05C00000, as 32-bit guest words.
+void dumpVdp1Source(NativeSession& session);
+// "native-soundram.bin": the 1 MiB sound RAM, read byte by byte.
+void dumpSoundRam(NativeSession& session);
+// "native-scsp.bin": the sound chip's 2,048 register words as a guest read sees them, but
+// without bringing the chip up to the current time: a chip that failed in its poll would only
+// fail again, and the dump must not change what it shows.
+void dumpScspRegisters(const NativeSession& session);
+// "native-vdp2-regs.bin": the 512 bytes of the VDP2 register file.
+void dumpVdp2Registers(const NativeSession& session);
+
+} // namespace velmora

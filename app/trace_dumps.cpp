@@ -1,0 +1,46 @@
+#include "app/trace_dumps.hpp"
+
+#include "host/trace_observers.hpp"
+
+#include <fstream>
+
+namespace velmora {
+namespace {
+
+constexpr unsigned kGeneralRegisters = 16;
+
+void writeStores(const char* path, const std::deque<Store>& stores) {
+    std::ofstream out(path, std::ios::trunc);
+    for (const Store& store : stores) {
+        writeStoreLine(out, store);
+    }
+}
+
+void writeRegisters(std::ostream& out, const aot::Context& context) {
+    out << "PC=" << std::hex << context.pc;
+    for (unsigned i = 0; i < kGeneralRegisters; ++i) {
+        out << " R" << std::dec << i << '=' << std::hex << context.reg(i);
+    }
+    out << std::dec << '\n';
+}
+
+} // namespace
+
+void writeFrameGates(const TraceState& trace) {
+    writeStores("native-frame-gates.txt", trace.gateStores);
+}
+
+void writePlayerStores(const TraceState& trace) {
+    writeStores("native-player-stores.txt", trace.playerStores);
+}
+
+void writePlayerTrace(const TraceState& trace, const NativeSession& session) {
+    std::ofstream out("native-player-trace.txt", std::ios::trunc);
+    for (const ProgramCounterVisit& visit : trace.pcHistory) {
+        out << cpuTag(visit.slave) << std::hex << visit.pc << std::dec << '\n';
+    }
+    writeRegisters(out, session.masterContext);
+    writeRegisters(out, session.slaveContext);
+}
+
+} // namespace velmora

@@ -1,0 +1,14 @@
+#include "app/video_dump.hpp"
+
+#include "app/binary_file.hpp"
+
+namespace velmora {
+
+void dumpVideo(const NativeVideoView& view) {
+    const auto spans = viewSpans(view);
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        writeBinaryFile(kVideoDumpFiles[i].name, spans[i]);
+    }
+}
+
+} // namespace velmora

@@ -1,4 +1,5 @@
 #include "aot/dispatch.hpp"
+#include "tests/support/error_text.hpp"
 #include "tests/support/fake_bus.hpp"
 
 #include <cstdint>
@@ -85,14 +86,10 @@ protected:
         return c.retired - before;
     }
 
-    std::string errorAt(std::uint32_t entry) {
+    // What a short run from the entry throws, of the kind expected.
+    template <typename Error = std::runtime_error> std::string errorAt(std::uint32_t entry) {
         c.pc = entry;
-        try {
-            run(c, bus, 10);
-        } catch (const std::exception& error) {
-            return error.what();
-        }
-        return "";
+        return test::errorOf<Error>([&] { run(c, bus, 10); });
     }
 
     std::uint32_t divide(std::uint32_t entry, std::uint32_t dividend, std::uint32_t divisor) {
@@ -244,7 +241,7 @@ TEST_F(Sh2Programs, BusErrorEndsTheUnitAtTheFailingAccess) {
     c.reg(15, kRamEnd - 4); // the return address pops, the SR word lies past the RAM
     c.special(kOffsetSr, 0x000000F0u);
     c.special(kOffsetPc, 0x12345678u);
-    EXPECT_FALSE(errorAt(rte).empty());
+    EXPECT_EQ(errorAt<std::out_of_range>(rte), "fake bus: no memory at " + std::to_string(kRamEnd));
     EXPECT_EQ(c.pc, rte);
     EXPECT_EQ(c.retired, 1u) << "charged";
     EXPECT_EQ(c.reg(15), kRamEnd) << "the first pop stays made";
@@ -254,7 +251,8 @@ TEST_F(Sh2Programs, BusErrorEndsTheUnitAtTheFailingAccess) {
     const std::uint32_t trapa = kTrap + 8;
     c.reg(15, kStack);
     c.special(kOffsetVbr, 0x10000000u); // no vector table there
-    EXPECT_FALSE(errorAt(trapa).empty());
+    EXPECT_EQ(errorAt<std::out_of_range>(trapa),
+              "fake bus: no memory at " + std::to_string(0x10000000u + 4 * 0x20));
     EXPECT_EQ(c.pc, trapa);
     EXPECT_EQ(c.retired, 2u);
     EXPECT_EQ(c.reg(15), kStack - 8) << "both pushes stay made";

@@ -157,6 +157,11 @@ private:
     [[gnu::noinline]] std::uint64_t decodeRead(std::uint32_t address, std::uint32_t width);
     [[gnu::noinline]] void decodeWrite(std::uint32_t address, std::uint32_t width,
                                        std::uint64_t value);
+    // The decoding after the width check (and, for a write, the store observer).
+    std::uint64_t decodeCheckedRead(std::uint32_t address, std::uint32_t width);
+    void decodeCheckedWrite(std::uint32_t address, std::uint32_t width, std::uint64_t value);
+    // The store observer, then the width check.
+    void observeWrite(std::uint32_t address, std::uint32_t width, std::uint64_t value);
     [[gnu::noinline]] void verifySourceFully(std::uint32_t address, std::uint32_t opcode,
                                              std::uint32_t width);
 

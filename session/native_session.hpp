@@ -227,6 +227,9 @@ private:
     void nativeExceptionReturn();
     std::uint64_t readScspWindow(std::uint32_t offset, std::uint32_t width);
     void writeScspWindow(std::uint32_t offset, std::uint32_t width, std::uint64_t value);
+    std::uint16_t scspUntouchedHalf(std::uint32_t offset) const;
+    // What the guest last wrote to each register, by register word.
+    std::array<std::uint16_t, scsp::kRegisterWords> scspWritten{};
 
     // Scheduler, SH-2 interrupt entry, slave start and the master-to-slave hand-off.
 public:

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 namespace velmora {
@@ -84,14 +85,19 @@ std::uint8_t* NativeSession::directBlock(std::uint32_t address, std::uint32_t wi
     }
     // The two VDP2 windows repeat their memory; an access must not run past its copy.
     if (address >= kVdp2VramWindow && address < kVdp2VramWindowEnd &&
-        (address & kVdp2VramMask) + width <= vdp2Vram.size()) {
+        std::uint64_t{address & kVdp2VramMask} + width <= vdp2Vram.size()) {
         return vdp2Vram.data() + (address & kVdp2VramMask);
     }
     if (address >= kColorRamWindow && address < kColorRamWindowEnd &&
-        (address & kColorRamMask) + width <= colorRam.size()) {
+        std::uint64_t{address & kColorRamMask} + width <= colorRam.size()) {
         return colorRam.data() + (address & kColorRamMask);
     }
     return nullptr;
+}
+
+std::span<std::uint8_t> NativeSession::memoryRange(std::uint32_t address, std::uint32_t length) {
+    std::uint8_t* p = directBlock(address, length);
+    return p != nullptr ? std::span<std::uint8_t>(p, length) : std::span<std::uint8_t>();
 }
 
 std::uint64_t NativeSession::read(std::uint32_t address, std::uint32_t width) {

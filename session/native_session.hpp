@@ -57,6 +57,9 @@ public:
     // The folded address when [address, address + length) lies inside one DMA-able block.
     std::uint32_t validateRange(std::uint32_t address, std::uint64_t length,
                                 bool destination) override;
+    // A writable view of [address, address + length) when it lies wholly inside one directly
+    // backed memory, through that memory's own mirrors but no other alias; empty otherwise.
+    std::span<std::uint8_t> memoryRange(std::uint32_t address, std::uint32_t length);
 
     std::uint8_t readByte(std::uint32_t address);
     void writeByte(std::uint32_t address, std::uint8_t value);

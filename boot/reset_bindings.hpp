@@ -19,6 +19,9 @@ inline constexpr std::uint32_t kHandlerService = 0x060014A8;
 
 inline constexpr std::uint32_t kInterruptMaskWord = 0x06000348;
 
+// The handler that resident_060014a8 installs in slot 64 (0 means its default one).
+inline constexpr std::uint32_t kHandlerWord = 0x06000618;
+
 inline void requireBinding(const WorkRam& workRam, std::uint32_t slot, std::uint32_t service,
                            const char* message) {
     if (workRam.read32(slot) != service) {

@@ -12,8 +12,9 @@ constexpr std::uint32_t kClearedFrom = 0x060764D0;
 
 constexpr std::uint32_t kDisplayFlags = 0x06000827;
 constexpr std::uint8_t kDisplayFlagBit = 0x40;
-constexpr std::uint32_t kKeptMaskBits = 0xFFFF8000;
-constexpr std::uint32_t kResetMask = 0x7FFE;
+// The reset's mask change: bit 0 cleared, bits 1-14 set, bits 15-31 kept.
+constexpr std::uint32_t kResetMaskKept = 0xFFFFFFFE;
+constexpr std::uint32_t kResetMaskSet = 0x7FFE;
 constexpr std::uint8_t kSlaveOffCommand = 3;
 
 constexpr std::uint32_t kPort2Shadow = 0x0600065B;
@@ -32,7 +33,6 @@ constexpr std::uint32_t kDmaStop = 0x60;
 constexpr std::uint32_t kTimer0Compare = 0x90;
 constexpr std::uint32_t kTimer1Set = 0x94;
 constexpr std::uint32_t kTimer1Mode = 0x98;
-constexpr std::uint32_t kInterruptMask = 0xA0;
 constexpr std::uint32_t kInterruptAcknowledge = 0xA8;
 constexpr std::uint32_t kBusSet0 = 0xB0;
 constexpr std::uint32_t kBusSet1 = 0xB4;
@@ -60,21 +60,25 @@ void begin_reset_000034e8(WorkRam& workRam, NativePlatform& platform) {
     reset::requireBinding(workRam, reset::kMaskServiceSlot, reset::kMaskService,
                           kMaskServiceUnbound);
     workRam.write8(kDisplayFlags, workRam.read8(kDisplayFlags) & ~kDisplayFlagBit);
-    const std::uint32_t mask =
-        (workRam.read32(reset::kInterruptMaskWord) & kKeptMaskBits) | kResetMask;
-    workRam.write32(reset::kInterruptMaskWord, mask);
-    platform.interruptMask = mask;
-    scu(platform, kInterruptMask) = mask;
+    resident_06000c0a(workRam, platform, kResetMaskKept, kResetMaskSet);
     platform.sendSystemCommand(kSlaveOffCommand);
 }
 
 void continue_reset_00003504(WorkRam& workRam, NativePlatform& platform) {
     reset::requireBinding(workRam, reset::kMaskSetSlot, reset::kMaskSet, kMaskSetUnbound);
+    bios_000040c0(workRam, platform);
+    bios_000040a8(platform);
+    bios_000035d8(workRam, platform);
+}
+
+void bios_000040c0(WorkRam& workRam, NativePlatform& platform) {
     const auto port2 = static_cast<std::uint8_t>(workRam.read8(kPort2Shadow) | kSoundHoldBit);
     workRam.write8(kPort2Shadow, port2);
     platform.writeAudioPort2(port2);
+}
+
+void bios_000040a8(NativePlatform& platform) {
     platform.dmaOperation &= kDmaFlagBits;
-    bios_000035d8(workRam, platform);
 }
 
 void bios_000035d8(WorkRam& workRam, NativePlatform& platform) {
@@ -91,9 +95,7 @@ void bios_000035d8(WorkRam& workRam, NativePlatform& platform) {
     scu(platform, kTimer0Compare) = 0x3FF;
     scu(platform, kTimer1Set) = 0x1FF;
     scu(platform, kTimer1Mode) = 0;
-    const std::uint32_t mask = workRam.read32(reset::kInterruptMaskWord);
-    scu(platform, kInterruptMask) = mask;
-    platform.interruptMask = mask;
+    resident_06000c00(workRam, platform, workRam.read32(reset::kInterruptMaskWord));
     scu(platform, kInterruptAcknowledge) = 1;
     scu(platform, kBusSet0) = 0x1FF01FF0;
     scu(platform, kBusSet1) = 0x1FF01FF0;

@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kVectorServicesUnbound =
     "Unresolved BIOS vector-service binding in reset tail";
 
-// On-chip register defaults of the master SH-2 (all other bytes of the image stay 0).
+// On-chip register defaults of the master SH-2 besides ICR (all other bytes of the image stay 0).
 struct OnChipDefault {
     std::uint32_t address;
     std::uint32_t value;
@@ -23,13 +23,14 @@ constexpr OnChipDefault kOnChipDefaults[] = {
     {0xFFFFFE64, 0x6263, 2},     // VCRB
     {0xFFFFFE66, 0x6465, 2},     // VCRC
     {0xFFFFFE68, 0x6600, 2},     // VCRD
-    {0xFFFFFEE0, 0x0001, 2},     // ICR
     {0xFFFFFEE2, 0x0000, 2},     // IPRA
     {0xFFFFFEE4, 0x6869, 2},     // VCRWDT
     {0xFFFFFF0C, 0x0000006E, 4}, // VCRDIV
     {0xFFFFFFA0, 0x0000006D, 4}, // VCRDMA0
     {0xFFFFFFA8, 0x0000006C, 4}, // VCRDMA1
 };
+constexpr std::uint32_t kIcr = 0xFFFFFEE0;
+constexpr std::uint16_t kResetIcr = 0x0001;
 constexpr std::uint8_t kOnChipConfigured = 1;
 
 constexpr std::uint32_t kVectorSourceOffset = 0x370;
@@ -39,14 +40,15 @@ constexpr std::uint32_t kVectorTable = 0x06000A80;
 constexpr std::uint32_t kHandlerTable = 0x06000900;
 constexpr std::uint32_t kDefaultHandler = 0x06002052;
 constexpr std::uint32_t kHandlerSlot = 64;
-constexpr std::uint32_t kHandlerWord = 0x06000618;
 
 constexpr std::uint32_t kStartWordOffset = 0x700;
 constexpr std::uint32_t kStartWord = 0x06000100;
 
 constexpr std::uint32_t kFirstCopyDescriptor = 0x354C;
 
-void applyOnChipDefaults(OnChipResetConfiguration& onChip) {
+} // namespace
+
+void bios_00003020(OnChipResetConfiguration& onChip, std::uint16_t icr) {
     for (const OnChipDefault& entry : kOnChipDefaults) {
         std::uint8_t* p = onChip.image.data() + (entry.address - kOnChipBase);
         switch (entry.width) {
@@ -61,11 +63,10 @@ void applyOnChipDefaults(OnChipResetConfiguration& onChip) {
             break;
         }
     }
+    storeBe16(onChip.image.data() + (kIcr - kOnChipBase), icr);
     onChip.base = kOnChipBase;
     onChip.flag = kOnChipConfigured;
 }
-
-} // namespace
 
 void continue_reset_00003510(WorkRam& workRam, const FirmwareData& firmware,
                              NativeCodePolicy& codePolicy, OnChipResetConfiguration& onChip) {
@@ -74,9 +75,9 @@ void continue_reset_00003510(WorkRam& workRam, const FirmwareData& firmware,
         throw std::runtime_error(kVectorServicesUnbound);
     }
     bios_000040ce(codePolicy);
-    applyOnChipDefaults(onChip);
+    bios_00003020(onChip, kResetIcr);
     resident_060014c0(workRam, firmware.span(kVectorSourceOffset, kVectorSourceBytes));
-    resident_060014a8(workRam, kHandlerSlot, workRam.read32(kHandlerWord));
+    resident_060014a8(workRam, kHandlerSlot, workRam.read32(reset::kHandlerWord));
     workRam.write32(kStartWord, firmware.read32(kStartWordOffset));
     bios_00000d10(workRam, firmware, bios_00000d10(workRam, firmware, kFirstCopyDescriptor));
 }

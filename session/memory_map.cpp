@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 namespace velmora {
@@ -84,14 +85,19 @@ std::uint8_t* NativeSession::directBlock(std::uint32_t address, std::uint32_t wi
     }
     // The two VDP2 windows repeat their memory; an access must not run past its copy.
     if (address >= kVdp2VramWindow && address < kVdp2VramWindowEnd &&
-        (address & kVdp2VramMask) + width <= vdp2Vram.size()) {
+        std::uint64_t{address & kVdp2VramMask} + width <= vdp2Vram.size()) {
         return vdp2Vram.data() + (address & kVdp2VramMask);
     }
     if (address >= kColorRamWindow && address < kColorRamWindowEnd &&
-        (address & kColorRamMask) + width <= colorRam.size()) {
+        std::uint64_t{address & kColorRamMask} + width <= colorRam.size()) {
         return colorRam.data() + (address & kColorRamMask);
     }
     return nullptr;
+}
+
+std::span<std::uint8_t> NativeSession::memoryRange(std::uint32_t address, std::uint32_t length) {
+    std::uint8_t* p = directBlock(address, length);
+    return p != nullptr ? std::span<std::uint8_t>(p, length) : std::span<std::uint8_t>();
 }
 
 std::uint64_t NativeSession::read(std::uint32_t address, std::uint32_t width) {
@@ -105,19 +111,27 @@ std::uint64_t NativeSession::read(std::uint32_t address, std::uint32_t width) {
     return decodeRead(address, width);
 }
 
+// While the hand-off is armed, its check comes after the width check (and, for a write, after
+// the store observer), exactly where an unarmed access would have passed them.
 std::uint64_t NativeSession::readWhileArmed(std::uint32_t address, std::uint32_t width) {
+    checkTransfer(address, width);
     checkRenderPublicationRead(address, width);
-    return decodeRead(address, width);
+    return decodeCheckedRead(address, width);
 }
 
 void NativeSession::writeWhileArmed(std::uint32_t address, std::uint32_t width,
                                     std::uint64_t value) {
+    observeWrite(address, width, value);
     checkRenderPublicationWrite(address, width, value);
-    decodeWrite(address, width, value);
+    decodeCheckedWrite(address, width, value);
 }
 
 std::uint64_t NativeSession::decodeRead(std::uint32_t address, std::uint32_t width) {
     checkTransfer(address, width);
+    return decodeCheckedRead(address, width);
+}
+
+std::uint64_t NativeSession::decodeCheckedRead(std::uint32_t address, std::uint32_t width) {
     const std::uint32_t folded = canonicalAddress(address);
     if (const std::uint8_t* p = directBlock(folded, width)) {
         return loadBe(p, width);
@@ -152,11 +166,21 @@ void NativeSession::write(std::uint32_t address, std::uint32_t width, std::uint6
 }
 
 void NativeSession::decodeWrite(std::uint32_t address, std::uint32_t width, std::uint64_t value) {
-    const std::uint32_t folded = canonicalAddress(address);
+    observeWrite(address, width, value);
+    decodeCheckedWrite(address, width, value);
+}
+
+// The store observer sees every write first, one that fails the width check included.
+void NativeSession::observeWrite(std::uint32_t address, std::uint32_t width, std::uint64_t value) {
     if (storeHook) {
-        storeHook(currentIsSlave, currentContext().pc, folded, width, value);
+        storeHook(currentIsSlave, currentContext().pc, canonicalAddress(address), width, value);
     }
     checkTransfer(address, width);
+}
+
+void NativeSession::decodeCheckedWrite(std::uint32_t address, std::uint32_t width,
+                                       std::uint64_t value) {
+    const std::uint32_t folded = canonicalAddress(address);
     if (std::uint8_t* p = directBlock(folded, width)) {
         storeBe(p, width, value);
         return;

@@ -21,10 +21,7 @@ constexpr std::uint32_t kSoundStopNever = 0xFFFFFFFF;
 
 // The master SH-2 starts at the game's entry point with the boot ROM's hand-off registers.
 constexpr std::uint32_t kEntryPoint = 0x06004108;
-constexpr std::uint32_t kStartGbr = 0x060FFC00;
-constexpr std::uint32_t kStartSr = 0xF0; // interrupt mask 15
 constexpr std::uint32_t kStartVbr = 0x06000000;
-constexpr std::uint32_t kStartStackWord = 0x06064E7C;
 
 constexpr unsigned kStackRegister = 15;
 
@@ -50,11 +47,12 @@ NativeSession::NativeSession(const std::filesystem::path& eprom, const std::file
     continue_reset_00003504(*workRam, platform);
     continue_reset_00003510(*workRam, firmware, codePolicy[0], onChip[0]);
 
+    const MasterStartRecord start = handoff_060540a4(*workRam);
     masterContext.pc = kEntryPoint;
-    masterContext.special(aot::kOffsetGbr, kStartGbr);
-    masterContext.special(aot::kOffsetSr, kStartSr);
+    masterContext.special(aot::kOffsetGbr, start.gbr);
+    masterContext.special(aot::kOffsetSr, start.sr);
     masterContext.special(aot::kOffsetVbr, kStartVbr);
-    masterContext.reg(kStackRegister, workRam->read32(kStartStackWord));
+    masterContext.reg(kStackRegister, start.stack);
 
     if (hostClockArgument) {
         hostClock = std::move(hostClockArgument);

@@ -60,6 +60,9 @@ public:
     // The folded address when [address, address + length) lies inside one DMA-able block.
     std::uint32_t validateRange(std::uint32_t address, std::uint64_t length,
                                 bool destination) override;
+    // A writable view of [address, address + length) when it lies wholly inside one directly
+    // backed memory, through that memory's own mirrors but no other alias; empty otherwise.
+    std::span<std::uint8_t> memoryRange(std::uint32_t address, std::uint32_t length);
 
     std::uint8_t readByte(std::uint32_t address);
     void writeByte(std::uint32_t address, std::uint8_t value);
@@ -160,6 +163,11 @@ private:
     [[gnu::noinline]] std::uint64_t decodeRead(std::uint32_t address, std::uint32_t width);
     [[gnu::noinline]] void decodeWrite(std::uint32_t address, std::uint32_t width,
                                        std::uint64_t value);
+    // The decoding after the width check (and, for a write, the store observer).
+    std::uint64_t decodeCheckedRead(std::uint32_t address, std::uint32_t width);
+    void decodeCheckedWrite(std::uint32_t address, std::uint32_t width, std::uint64_t value);
+    // The store observer, then the width check.
+    void observeWrite(std::uint32_t address, std::uint32_t width, std::uint64_t value);
     [[gnu::noinline]] void verifySourceFully(std::uint32_t address, std::uint32_t opcode,
                                              std::uint32_t width);
 
@@ -230,6 +238,9 @@ private:
     void nativeExceptionReturn();
     std::uint64_t readScspWindow(std::uint32_t offset, std::uint32_t width);
     void writeScspWindow(std::uint32_t offset, std::uint32_t width, std::uint64_t value);
+    std::uint16_t scspUntouchedHalf(std::uint32_t offset) const;
+    // What the guest last wrote to each register, by register word.
+    std::array<std::uint16_t, scsp::kRegisterWords> scspWritten{};
 
     // Scheduler, SH-2 interrupt entry, slave start and the master-to-slave hand-off.
 public:

@@ -42,4 +42,9 @@ constexpr std::uint32_t wordAt(std::uint32_t offset) {
     return offset / 2;
 }
 
+// The offset of the register that an offset reaches, the mirror folded.
+constexpr std::uint32_t unmirrored(std::uint32_t offset) {
+    return offset >= kMirrorFirst && offset <= kMirrorLast ? offset - kMirrorDistance : offset;
+}
+
 } // namespace velmora::scsp

@@ -18,12 +18,6 @@ constexpr bool misplaced(std::uint32_t offset) {
 constexpr bool unused(std::uint32_t offset) {
     return offset >= kUnusedFirst && offset <= kUnusedLast;
 }
-constexpr std::uint32_t unmirrored(std::uint32_t offset) {
-    return offset >= kMirrorFirst && offset <= kMirrorLast ? offset - kMirrorDistance : offset;
-}
-constexpr bool slotWord0(std::uint32_t offset) {
-    return offset < kSlotAreaEnd && offset % kSlotBytes == 0;
-}
 
 } // namespace
 

@@ -11,6 +11,9 @@ inline constexpr std::uint32_t kSlotBytes = 0x20;
 inline constexpr std::uint32_t kSlotWords = kSlotBytes / 2;
 
 // Word 0.
+constexpr bool slotWord0(std::uint32_t offset) {
+    return offset < kSlotCount * kSlotBytes && offset % kSlotBytes == 0;
+}
 inline constexpr std::uint16_t kKeyExecute = 1u << 12; // KYONEX
 inline constexpr std::uint16_t kKeyOn = 1u << 11;      // KYONB
 inline constexpr std::uint16_t kInvertLowBits = 1u << 9;

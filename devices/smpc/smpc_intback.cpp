@@ -75,9 +75,11 @@ void NativeSmpc::poll(std::uint64_t now, SmpcBoard& board) {
 }
 
 void NativeSmpc::sendStatus(std::uint64_t now, SmpcBoard& board) {
-    const std::array<std::uint8_t, 7> date = calendarBytes(calendar.at(now));
+    // The block is pre-filled before the calendar is read, so that a calendar that cannot be
+    // had leaves the pre-fill behind.
     oreg[0] = static_cast<std::uint8_t>(resetEnable << 6);
     std::fill(oreg.begin() + 1, oreg.end(), 0xFF);
+    const std::array<std::uint8_t, 7> date = calendarBytes(calendar.at(now));
     std::copy(date.begin(), date.end(), oreg.begin() + 1);
     oreg[8] = 0;
     oreg[9] = 1;

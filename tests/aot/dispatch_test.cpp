@@ -1,4 +1,5 @@
 #include "aot/dispatch.hpp"
+#include "tests/support/error_text.hpp"
 #include "tests/support/fake_bus.hpp"
 
 #include <gtest/gtest.h>
@@ -31,13 +32,9 @@ protected:
         c.reg(4, kIdle);
     }
 
-    std::string errorOf(std::uint64_t budget) {
-        try {
-            run(c, bus, budget);
-        } catch (const std::exception& error) {
-            return error.what();
-        }
-        return "";
+    // What a run with this budget throws, of the kind expected.
+    template <typename Error = std::runtime_error> std::string errorOf(std::uint64_t budget) {
+        return test::errorOf<Error>([&] { run(c, bus, budget); });
     }
 
     Context c{};
@@ -149,7 +146,7 @@ TEST_F(Dispatch, GuardFailureChargesNothing) {
 
 TEST_F(Dispatch, FailingBusAccessKeepsTheCharge) {
     c.reg(3, 0x0600F000u); // outside the fake RAM
-    EXPECT_EQ(errorOf(100), "fake bus: no memory at 100724736");
+    EXPECT_EQ(errorOf<std::out_of_range>(100), "fake bus: no memory at 100724736");
     EXPECT_EQ(c.retired, 11u);
     EXPECT_EQ(c.pc, kCount + 0x10) << "pc still holds the failing unit";
 }

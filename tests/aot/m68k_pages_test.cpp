@@ -1,5 +1,6 @@
 #include "aot/dispatch.hpp"
 #include "aot/m68k/registers.hpp"
+#include "tests/support/error_text.hpp"
 #include "tests/support/fake_bus.hpp"
 
 #include <cstdio>
@@ -44,14 +45,10 @@ protected:
         ASSERT_EQ(c.pc, stop);
     }
 
+    // What a short run from pc throws; every refusal here is a runtime error.
     std::string errorOf(std::uint32_t pc) {
         c.pc = pc;
-        try {
-            run(c, bus, 10);
-        } catch (const std::exception& error) {
-            return error.what();
-        }
-        return "";
+        return test::errorOf<std::runtime_error>([&] { run(c, bus, 10); });
     }
 
     std::vector<FakeBus::Call> guardsAt(std::uint32_t from, std::uint32_t to) const {

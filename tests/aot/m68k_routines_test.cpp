@@ -1,4 +1,5 @@
 #include "aot/m68k/routines.hpp"
+#include "tests/support/error_text.hpp"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -8,14 +9,11 @@
 namespace velmora::aot_sound {
 namespace {
 
+// A division by zero and an overflow are runtime errors.
 std::string errorOf(std::uint64_t dividend, std::uint64_t divisor, std::uint32_t width,
                     bool isSigned) {
-    try {
-        divide(dividend, divisor, width, isSigned, false);
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "";
+    return test::errorOf<std::runtime_error>(
+        [&] { divide(dividend, divisor, width, isSigned, false); });
 }
 
 TEST(M68kDivide, QuotientsAndRemainders) {

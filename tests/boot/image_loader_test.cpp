@@ -2,6 +2,7 @@
 #include "boot/profile_constants.hpp"
 #include "boot/sha1.hpp"
 #include "tests/support/board_images.hpp"
+#include "tests/support/error_text.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -18,12 +19,7 @@ using test::writeFile;
 
 // Runs a loader on a file and returns what it raised as a runtime error ("" if nothing).
 std::string runtimeErrorOf(const std::function<void()>& load) {
-    try {
-        load();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "";
+    return test::errorOf<std::runtime_error>(load);
 }
 
 TEST(Sha1, DigestsAsLowerCaseHex) {

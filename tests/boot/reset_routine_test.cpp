@@ -269,6 +269,127 @@ TEST_F(Reset, CopyDescriptorsFromRomAndWorkRam) {
     }
 }
 
+TEST_F(Reset, MaskSetServiceKeepsTheMaskInAllThreePlaces) {
+    resident_06000c00(ram(), platform, 0xA5A5F00F);
+    EXPECT_EQ(ram().read32(0x06000348), 0xA5A5F00Fu);
+    EXPECT_EQ(platform.interruptMask, 0xA5A5F00Fu);
+    EXPECT_EQ(platform.scuRegisters[0xA0 / 4], 0xA5A5F00Fu);
+    EXPECT_EQ(std::count(platform.scuRegisters.begin(), platform.scuRegisters.end(), 0u), 47)
+        << "no other SCU register";
+}
+
+TEST_F(Reset, MaskChangeServiceAndsTheFirstArgumentWithTheSecondOrTheOldMask) {
+    struct Case {
+        std::uint32_t old, first, second, mask;
+    };
+    const Case cases[] = {
+        {0x0000FF00, 0x0F0F0F0F, 0x000000FF, 0x00000F0F},
+        {0x0000FF00, 0x000000FF, 0x0F0F0F0F, 0x0000000F}, // the arguments' roles swapped
+        {0x12345678, 0xFFFFFFFE, 0x00007FFE, 0x12347FFE}, // the reset's change
+        {0xFFFFFFFF, 0x00000000, 0xFFFFFFFF, 0x00000000},
+    };
+    for (const Case& c : cases) {
+        ram().write32(0x06000348, c.old);
+        resident_06000c0a(ram(), platform, c.first, c.second);
+        EXPECT_EQ(ram().read32(0x06000348), c.mask) << std::hex << c.old;
+        EXPECT_EQ(platform.interruptMask, c.mask);
+        EXPECT_EQ(platform.scuRegisters[0xA0 / 4], c.mask);
+    }
+}
+
+TEST_F(Reset, PortTwoStepOnItsOwnHoldsTheSoundCpu) {
+    ram().write32(0x06000340, 0); // no binding is needed
+    platform.dmaOperation = 0x0F;
+    bios_000040c0(ram(), platform);
+    EXPECT_EQ(ram().read8(0x0600065B), 0x31);
+    EXPECT_EQ(platform.systemPort2, 0x31);
+    EXPECT_EQ(platform.soundHold, 1);
+    EXPECT_EQ(platform.dmaOperation, 0x0F);
+    EXPECT_EQ(platform.scuRegisters[0x14 / 4], 0u) << "no SCU defaults";
+}
+
+TEST_F(Reset, DmaorStepOnItsOwnClearsOnlyDme) {
+    platform.dmaOperation = 0x0F;
+    bios_000040a8(platform);
+    EXPECT_EQ(platform.dmaOperation, 0x0E);
+    EXPECT_EQ(platform.systemPort2, 0);
+    EXPECT_EQ(ram().read8(0x0600065B), 0x21);
+}
+
+TEST_F(Reset, OnChipDefaultsTakeIcrFromTheArgument) {
+    continue_reset_00003510(ram(), firmware(), policy, onChip);
+    OnChipResetConfiguration same;
+    bios_00003020(same, 0x0001);
+    EXPECT_EQ(same.image, onChip.image) << "the reset's ICR is 1";
+    EXPECT_EQ(same.base, 0xFFFFFE00u);
+    EXPECT_EQ(same.flag, 1);
+
+    OnChipResetConfiguration other;
+    bios_00003020(other, 0xABCD);
+    EXPECT_EQ(other.image[0xE0], 0xAB);
+    EXPECT_EQ(other.image[0xE1], 0xCD);
+    other.image[0xE0] = 0x00;
+    other.image[0xE1] = 0x01;
+    EXPECT_EQ(other.image, onChip.image) << "nothing but ICR differs";
+}
+
+TEST(ObservedPrefix, ResetRoutinesAcceptWorkRamWithTheObservedSystemVariables) {
+    auto workRam = std::make_unique<WorkRam>();
+    install_observed_jp1_prefix(*workRam);
+    const std::pair<std::uint32_t, std::uint32_t> words[] = {
+        {0x06000280, 0x060014C0}, {0x06000300, 0x060014A8}, {0x06000340, 0x06000C00},
+        {0x06000344, 0x06000C0A}, {0x06000618, 0x06000C34},
+    };
+    for (const auto& [address, value] : words) {
+        EXPECT_EQ(workRam->read32(address), value) << std::hex << address;
+    }
+
+    std::vector<std::uint8_t> rom(FirmwareData::kSize);
+    storeBe32(&rom[0x354C], 1); // two one-word copies within work RAM
+    storeBe32(&rom[0x3550], 0x06000800);
+    storeBe32(&rom[0x3554], 0x06000804);
+    storeBe32(&rom[0x3558], 1);
+    storeBe32(&rom[0x355C], 0x06000808);
+    storeBe32(&rom[0x3560], 0x0600080C);
+    NativePlatform platform;
+    NativeCodePolicy policy;
+    OnChipResetConfiguration onChip;
+    begin_reset_000034e8(*workRam, platform);
+    continue_reset_00003504(*workRam, platform);
+    continue_reset_00003510(*workRam, FirmwareData(rom), policy, onChip);
+    EXPECT_EQ(workRam->read32(0x06000A00), 0x06000C34u) << "the observed handler in slot 64";
+    EXPECT_EQ(platform.slaveHeld, 1);
+}
+
+TEST_F(Reset, MasterHandOffRecord) {
+    ram().write32(0x06064E7C, 0x060FFF00);
+    const MasterStartRecord start = handoff_060540a4(ram());
+    EXPECT_EQ(start.stack, 0x060FFF00u);
+    EXPECT_EQ(start.gbr, 0x060FFC00u);
+    EXPECT_EQ(start.sr, 0xF0u);
+}
+
+TEST(DisplayWait, OneStepSwitchesTheDisplayOffOnlyInsideVerticalBlanking) {
+    struct Case {
+        DisplayResetState before;
+        bool finished;
+        std::uint16_t tvmd;
+    };
+    const Case cases[] = {
+        {{0x8110, 0x0008}, true, 0x0110},
+        {{0x8110, 0x000F}, true, 0x0110},  // with HBLANK, ODD and PAL
+        {{0x8110, 0x0000}, false, 0x8110}, // in the picture
+        {{0x8110, 0x0007}, false, 0x8110}, // in horizontal blanking only
+        {{0x0110, 0x0008}, true, 0x0110},  // already off
+    };
+    for (const Case& c : cases) {
+        DisplayResetState state = c.before;
+        EXPECT_EQ(finish_display_000034ca(state), c.finished) << std::hex << c.before.tvstat;
+        EXPECT_EQ(state.tvmd, c.tvmd);
+        EXPECT_EQ(state.tvstat, c.before.tvstat);
+    }
+}
+
 TEST(NativePlatform, PortTwoAndSystemCommands) {
     NativePlatform platform;
     platform.writeAudioPort2(0x5F);

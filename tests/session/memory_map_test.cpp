@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -190,6 +191,46 @@ TEST_F(MemoryMap, ByteFallbackStopsAtTheFirstFailingByte) {
               "Native data write service pending at 0x5cc0000");
     EXPECT_EQ(vdp1[0xBFFFE], 0xA1);
     EXPECT_EQ(vdp1[0xBFFFF], 0xA2);
+}
+
+TEST_F(MemoryMap, MemoryRangeViewsOneDirectBlockWithoutTheFold) {
+    std::span<std::uint8_t> view = session->memoryRange(0x06004000, 4);
+    ASSERT_EQ(view.size(), 4u);
+    EXPECT_EQ(std::string(view.begin(), view.end()), "EPR0");
+    view[3] = '9';
+    EXPECT_EQ(session->read(0x06004000, 4), 0x45505239u) << "the view is the memory";
+    view[3] = '0';
+
+    session->write(0x05E00010, 2, 0x7172);
+    session->write(0x05F00002, 2, 0x8182);
+    struct Case {
+        std::uint32_t address, length;
+        std::uint64_t firstBytes; // the first two bytes, or none for an empty view
+    };
+    constexpr std::uint64_t kEmpty = ~0ull;
+    const Case cases[] = {
+        {0x05E80010, 2, 0x7172},           // the VDP2 VRAM window repeats its memory
+        {0x05F01002, 2, 0x8182},           // and so does the colour RAM window
+        {0x060FFFFE, 2, 0xA1B2},           // the last word of work RAM
+        {0x060FFFFE, 4, kEmpty},           // past it
+        {0x26004000, 4, kEmpty},           // no fold: not the cache-through view
+        {0x07F04000, 4, kEmpty},           //   nor a work-RAM mirror
+        {0x05E7FFFF, 2, kEmpty},           // across the VDP2 copy's end
+        {0x05E00010, 0xFFFFFFF0u, kEmpty}, // a length that would wrap the bound
+        {0x00000200, 2, kEmpty},           // the boot ROM is not writable memory
+        {0x00200000, 0x100000, 0x1020},    // the whole low work RAM
+    };
+    session->write(0x060FFFFE, 2, 0xA1B2);
+    session->write(0x00200000, 2, 0x1020);
+    for (const Case& c : cases) {
+        view = session->memoryRange(c.address, c.length);
+        if (c.firstBytes == kEmpty) {
+            EXPECT_TRUE(view.empty()) << std::hex << c.address;
+            continue;
+        }
+        ASSERT_EQ(view.size(), c.length) << std::hex << c.address;
+        EXPECT_EQ(std::uint64_t{view[0]} << 8 | view[1], c.firstBytes) << std::hex << c.address;
+    }
 }
 
 TEST_F(MemoryMap, ValidateRange) {

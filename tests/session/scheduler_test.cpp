@@ -156,6 +156,30 @@ INSTANTIATE_TEST_SUITE_P(Acknowledgements, RenderPublication,
                                            Release{"TokenStore", test::kAcknowledge}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SchedulerTest, AStoreObserverThatRefusesTheAcknowledgementLeavesTheHandOffArmed) {
+    constexpr std::uint32_t kTokenValue = 0x5EED1234;
+    constexpr std::uint32_t kAcknowledgeWord = 0x060FFC44;
+    session->write(test::kToken, 4, kTokenValue);
+    session->masterContext.pc = test::kArming;
+    releaseSlaveAt(test::kAcknowledge);
+    session->slaveContext.reg(4, kTokenValue);
+    ASSERT_EQ(session->runCooperative(3), 3u);
+    ASSERT_TRUE(Access::renderPublicationArmed(*session));
+
+    // The observer sees a write before anything else is decided about it, the hand-off included.
+    session->storeHook = [](bool slave, std::uint32_t, std::uint32_t address, std::uint32_t,
+                            std::uint64_t) {
+        if (slave && address == kAcknowledgeWord) {
+            throw std::runtime_error("observer refused");
+        }
+    };
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { session->runCooperative(64); }),
+              "observer refused");
+    EXPECT_TRUE(Access::renderPublicationArmed(*session));
+    session->storeHook = nullptr;
+    EXPECT_EQ(session->read(kAcknowledgeWord, 4), 0u) << "nothing stored";
+}
+
 TEST_F(SchedulerTest, AnArmedHandOffNeedsARunningSlave) {
     session->masterContext.pc = test::kArming;
     EXPECT_EQ(errorOf<std::runtime_error>([&] { session->runCooperative(4); }),

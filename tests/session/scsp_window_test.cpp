@@ -37,6 +37,59 @@ TEST_F(ScspWindow, BytesMergeIntoTheirRegisterAndReadAsItsHalves) {
     EXPECT_EQ(session->read(kScspWindow + kScilv0 + 1, 2), 0x1122u);
 }
 
+TEST_F(ScspWindow, AByteMergesWithWhatTheGuestLastWroteToItsRegister) {
+    constexpr std::uint32_t kScire = 0x422;
+    constexpr std::uint32_t kMonitor = 0x408;
+    constexpr std::uint32_t kSlot3Word0 = 3 * 0x20, kSlot4Word0 = 4 * 0x20;
+    const NativeScsp& chip = Access::scsp(*session);
+    struct Case {
+        const char* what;
+        std::function<void()> before; // word writes and time
+        std::uint32_t byteOffset;
+        std::uint8_t byte;
+        std::function<bool()> holds;
+    };
+    const Case cases[] = {
+        {"MCIRE: the other half of its last write clears nothing",
+         [&] {
+             scspWrite(kMcire, 0x0040);
+             scspWrite(kTima, 0x00FE); // overflows on the next tick
+             clock.advance(1'000'000);
+             session->pollScsp();
+             ASSERT_NE(scspRead(kMcipd) & 0x40, 0);
+         },
+         kMcire, 0x01, [&] { return (scspRead(kMcipd) & 0x40) != 0; }},
+        {"SCIRE: the other half of its last write clears nothing",
+         [&] {
+             scspWrite(kScire, 0x0020);
+             scspWrite(kScipd, 0x0020); // software request
+         },
+         kScire, 0x01, [&] { return (scspRead(kScipd) & 0x20) != 0; }},
+        {"the monitor word: MSLC is what was written, not what reads back",
+         [&] { scspWrite(kMonitor, 0x1800); }, kMonitor + 1, 0x00,
+         [&] { return chip.registers[kMonitor / 2] == 0x1800; }},
+        {"SCIPD: a byte to its high half leaves the request bit as it is",
+         [&] {
+             scspWrite(kScipd, 0x0020);
+             scspWrite(kScire, 0x0020);
+         },
+         kScipd, 0x00, [&] { return (scspRead(kScipd) & 0x20) == 0; }},
+        {"slot word 0: key execute is not repeated by a byte to the low half",
+         [&] {
+             scspWrite(kSlot3Word0, 0x1804); // key on slot 3
+             scspWrite(kSlot4Word0, 0x0800); // KYONB of slot 4, not yet executed
+         },
+         kSlot3Word0 + 1, 0x05,
+         [&] { return !chip.voices[4].active && scspRead(kSlot3Word0) == 0x0805; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        session->write(kScspWindow + c.byteOffset, 1, c.byte);
+        EXPECT_TRUE(c.holds());
+    }
+}
+
 TEST_F(ScspWindow, AByteWithKeyExecuteKeysOnWithTheStoredLowByte) {
     constexpr std::uint32_t kSlot3Word0 = 3 * 0x20;
     session->write(kScspWindow + kSlot3Word0, 2, 0x0004); // start address bits 19-16

@@ -1,18 +1,15 @@
 #include "tests/sound/scsp_rig.hpp"
+#include "tests/support/error_text.hpp"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <utility>
 
 namespace velmora::test {
 namespace {
 
 template <typename Error, typename Call> void expectError(Call&& call, const char* message) {
-    try {
-        call();
-        ADD_FAILURE() << "no error, expected " << message;
-    } catch (const Error& error) {
-        EXPECT_STREQ(error.what(), message);
-    }
+    EXPECT_EQ(errorOf<Error>(std::forward<Call>(call)), message);
 }
 
 TEST(ScspRegisters, MisplacedOffsetsAreRefusedBeforeAnyPoll) {

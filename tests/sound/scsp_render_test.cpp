@@ -1,5 +1,6 @@
 #include "sound/sample_clock.hpp"
 #include "tests/sound/scsp_rig.hpp"
+#include "tests/support/error_text.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,17 +9,14 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <utility>
 
 namespace velmora::test {
 namespace {
 
 void expectRuntimeError(const std::function<void()>& call, const std::string& message) {
-    try {
-        call();
-        ADD_FAILURE() << "no error, expected " << message;
-    } catch (const std::runtime_error& error) {
-        EXPECT_EQ(error.what(), message);
-    }
+    EXPECT_EQ(errorOf<std::runtime_error>(call), message);
 }
 
 TEST(ScspClock, SplitFormulaIsExactAcrossSeconds) {
@@ -26,8 +24,7 @@ TEST(ScspClock, SplitFormulaIsExactAcrossSeconds) {
         EXPECT_EQ(audioPeriodsIn(frameTime(n)), n);
         EXPECT_EQ(audioPeriodsIn(frameTime(n) - 1), n - 1);
     }
-    EXPECT_EQ(audioPeriodsIn(~0ull),
-              ~0ull / 1'000'000'000 * 44100 + ~0ull % 1'000'000'000 * 44100 / 1'000'000'000);
+    EXPECT_EQ(audioPeriodsIn(~0ull), 813'501'413'650'591ull) << "(2^64 - 1) x 44,100 / 10^9";
 }
 
 TEST(ScspClock, FramesAreDueFromTheFirstPoll) {
@@ -189,14 +186,33 @@ void setTraceVariable(bool present) {
 #endif
 }
 
+// A fresh folder as the working directory while the object lives; the previous one comes back
+// and the folder goes however the test ends, a failed assertion included.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(std::filesystem::path folder)
+        : folder_(std::move(folder)), previous_(std::filesystem::current_path()) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        std::filesystem::current_path(folder_);
+    }
+    ~WorkingFolder() {
+        std::filesystem::current_path(previous_);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::path previous_;
+};
+
 // The only test that turns the trace on, so the process's dump count starts here at 0.
 TEST(ScspTrace, KeyOnsPrintALineAndTheFirstTwoDumpSoundRam) {
-    const std::filesystem::path previous = std::filesystem::current_path();
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / "velmora_scsp_trace_test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "native-keyon-1.bin"); // cannot be written
-    std::filesystem::current_path(folder);
+    const WorkingFolder folder(std::filesystem::temp_directory_path() / "velmora_scsp_trace_test");
+    std::filesystem::create_directories("native-keyon-1.bin"); // cannot be written
 
     ScspRig rig;
     rig.ram[0x1234] = 0x5A;
@@ -221,10 +237,6 @@ TEST(ScspTrace, KeyOnsPrintALineAndTheFirstTwoDumpSoundRam) {
     ASSERT_EQ(dump.size(), 0x100000u);
     EXPECT_EQ(dump[0x1234], 0x5A);
     EXPECT_FALSE(std::filesystem::exists("native-keyon-3.bin"));
-
-    std::filesystem::current_path(previous);
-    second.close();
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -24,6 +24,15 @@ constexpr std::uint32_t kFailingTag = 0xBAD0BAD;
 constexpr std::uint32_t kEmptyPictureTag = 0xE0E0E0;
 constexpr const char* kFailure = "VDP2 test layer pending";
 
+// A sleep the timings must show, and the least they may report for it (timers under Wine round
+// to the millisecond).
+constexpr auto kMeasuredSleep = 20ms;
+constexpr double kLeastMeasuredMs = 19.0;
+
+double milliseconds(NativeFrameComposer::Clock::duration span) {
+    return std::chrono::duration<double, std::milli>(span).count();
+}
+
 // The six buffers behind a view. The first four bytes of the display framebuffer are a tag that
 // the scripted composition turns into its picture.
 struct VideoState {
@@ -209,7 +218,9 @@ TEST_F(FrameComposer, ResultCarriesTheSnapshotsFields) {
     state.buffers[5][33] = 0x13;
     const auto beforeSubmit = NativeFrameComposer::Clock::now();
     EXPECT_EQ(composer->submit(state.view(), 123'456'789'000, 42), 1u);
+    const auto afterSubmit = NativeFrameComposer::Clock::now();
     const auto result = composer->waitFor(1, 10s);
+    const auto afterResult = NativeFrameComposer::Clock::now();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->error, "");
     EXPECT_EQ(result->sequence, 1u);
@@ -218,14 +229,46 @@ TEST_F(FrameComposer, ResultCarriesTheSnapshotsFields) {
     EXPECT_EQ(result->videoMode, 0x80D3);
     EXPECT_EQ(result->layers, 0x0013);
     EXPECT_GE(result->submitted, beforeSubmit);
+    EXPECT_LE(result->submitted, afterSubmit);
+    // The copy happens inside submit, and queueing, composition and filter follow each other
+    // between the submission and the result.
     EXPECT_GE(result->submitMs, 0.0);
-    EXPECT_GE(result->queueMs, 0.0);
-    EXPECT_GE(result->composeMs, 0.0);
-    EXPECT_GE(result->filterMs, 0.0);
+    EXPECT_LE(result->submitMs, milliseconds(afterSubmit - result->submitted));
+    EXPECT_GE(std::min({result->queueMs, result->composeMs, result->filterMs}), 0.0);
+    EXPECT_LE(result->queueMs + result->composeMs + result->filterMs,
+              milliseconds(afterResult - result->submitted));
     EXPECT_EQ(result->frame.width, 2u);
     EXPECT_EQ(result->frame.pixels, (std::vector<std::uint32_t>{7, 7, 7, ~7u}));
     EXPECT_EQ(result->presentationFrame.width, 0u);
     EXPECT_TRUE(result->presentationFrame.pixels.empty());
+}
+
+TEST_F(FrameComposer, QueueTimeCoversTheWaitBehindTheWorker) {
+    script.holdAt(1);
+    submit(1);
+    script.waitUntilHeld();
+    submit(2);
+    std::this_thread::sleep_for(kMeasuredSleep);
+    script.release();
+    const auto result = composer->waitFor(2, 10s);
+    ASSERT_TRUE(result);
+    EXPECT_GE(result->queueMs, kLeastMeasuredMs);
+    EXPECT_LT(result->composeMs, result->queueMs) << "the scripted composition itself is quick";
+}
+
+TEST(FrameComposerTimes, ComposeTimeCoversTheComposition) {
+    NativeFrameComposer composer(0, [](const NativeVideoView& view, NativeFrame& frame) {
+        std::this_thread::sleep_for(kMeasuredSleep);
+        frame.width = 1;
+        frame.height = 1;
+        frame.pixels.assign({tag_of(view)});
+    });
+    composer.submit(VideoState(5).view(), 0, 0);
+    const auto result = composer.waitFor(1, 10s);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->error, "");
+    EXPECT_GE(result->composeMs, kLeastMeasuredMs);
+    EXPECT_LT(result->filterMs, result->composeMs);
 }
 
 TEST_F(FrameComposer, ShortRegisterCopyGivesNoModeOrLayers) {

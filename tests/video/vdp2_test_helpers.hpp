@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/error_text.hpp"
 #include "tests/support/video_state.hpp"
 #include "tests/video/vdp2_offsets.hpp"
 #include "video/compose_frame.hpp"
@@ -17,12 +18,7 @@ inline std::uint32_t pixel_at(const NativeFrame& frame, std::uint32_t x, std::ui
 
 // The message of the runtime error the composition raises, or "" when it succeeds.
 inline std::string composition_error(const VideoState& state) {
-    try {
-        compose_native_frame(state.view());
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "";
+    return errorOf<std::runtime_error>([&] { compose_native_frame(state.view()); });
 }
 
 // Colours of the uniform layers below, as RGB555 words and as expanded colours.

@@ -59,7 +59,7 @@ TEST_F(OnChip, TimerCountsAtTheSelectedRate) {
         EXPECT_TRUE(flags() & kFtcsrOverflow);
     }
     image(kTcr) = 3;
-    EXPECT_EQ(errorOf<std::exception>([&] { timer.counter(0, true); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { timer.counter(0, true); }),
               "External free-running timer clock source pending");
 }
 
@@ -93,7 +93,7 @@ TEST_F(OnChip, FlagsClearOnlyWhereBothOldAndNewValueHaveThem) {
     EXPECT_EQ(flags(), 0x70 | kFtcsrCompareA | kFtcsrOverflow);
     ASSERT_TRUE(timer.writeByte(kFtcsr, 0, 0, true));
     EXPECT_EQ(flags(), 0);
-    EXPECT_EQ(errorOf<std::exception>([&] { timer.writeByte(kFtcsr, 1, 0, true); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { timer.writeByte(kFtcsr, 1, 0, true); }),
               "FRC clear-on-compare event mode pending");
 }
 
@@ -164,7 +164,7 @@ TEST_F(OnChip, DividerResultsAndOverflow) {
         EXPECT_EQ(divider.read(0x1C), c.quotient) << c.divisor << " " << c.low;
         EXPECT_EQ(divider.read(0x08) & 1, c.overflow ? 1u : 0u);
         if (c.overflow) {
-            EXPECT_EQ(errorOf<std::exception>([&] { divider.read(0x18); }),
+            EXPECT_EQ(errorOf<std::runtime_error>([&] { divider.read(0x18); }),
                       "DIVU partial overflow remainder pending");
         } else {
             EXPECT_EQ(divider.read(0x10), c.remainder);
@@ -179,10 +179,10 @@ TEST_F(OnChip, DividerOverflowInterruptAndRegisterRefusals) {
     EXPECT_EQ(divider.read(0x08), 3u);
     divider.write(0x0C, 0xFFFF);
     EXPECT_EQ(divider.read(0x0C), 0x7Fu);
-    EXPECT_EQ(errorOf<std::exception>([&] { divider.write(0x04, 9); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { divider.write(0x04, 9); }),
               "DIVU overflow interrupt/intermediate quotient pending");
     EXPECT_EQ(divider.dvcr, 3u); // OVF is set before the error
-    EXPECT_EQ(errorOf<std::exception>([&] { divider.read(0x20); }), "Unknown DIVU register");
+    EXPECT_EQ(errorOf<std::out_of_range>([&] { divider.read(0x20); }), "Unknown DIVU register");
     for (std::uint32_t offset : {0x18u, 0x1Cu, 0x20u}) {
         EXPECT_THROW(divider.write(offset, 0), std::out_of_range) << offset;
     }
@@ -199,7 +199,7 @@ TEST_F(OnChip, BusStateRegistersNeedTheKeyAndMaskTheirReads) {
     EXPECT_EQ(bus.read(2), 0x12345678u);
     bus.write(3, 0xFFFFFFFF);
     EXPECT_EQ(bus.read(3), 0xFFFFFEFCu);
-    EXPECT_EQ(errorOf<std::exception>([&] { bus.read(4); }), "Unknown native bus configuration");
+    EXPECT_EQ(errorOf<std::out_of_range>([&] { bus.read(4); }), "Unknown native bus configuration");
     EXPECT_THROW(bus.write(4, 0), std::out_of_range);
 
     bus.write(0, 0xA55A0010);
@@ -299,6 +299,7 @@ TEST_F(CpuDma, RefusalsComeBeforeAnyUnitMoves) {
         CpuDmaChannel channel;
         std::uint32_t dmaor;
         std::string error;
+        bool outOfRange = false; // a runtime error otherwise
     };
     const std::uint32_t ok = chcr(1, 1, 2);
     const Case cases[] = {
@@ -326,13 +327,16 @@ TEST_F(CpuDma, RefusalsComeBeforeAnyUnitMoves) {
         {{0x06000000, 0x06000100, 0x40004, chcr(1, 1, 3)},
          1,
          "CPU DMA extended/unaligned burst count or source mode pending"},
-        {{0x06000000, 0x00000010, 8, chcr(2, 1, 3)}, 1, "CPU burst DMA destination underflow"},
+        {{0x06000000, 0x00000010, 8, chcr(2, 1, 3)},
+         1,
+         "CPU burst DMA destination underflow",
+         true},
         {{0x06000000, 0x06000100, 0, ok}, 1, "Extended CPU DMA transfer count pending"},
         {{0x06000000, 0x06000100, 0x100001, chcr(1, 1, 0)},
          1,
          "Extended CPU DMA transfer count pending"},
-        {{0x00000004, 0x06000100, 2, chcr(1, 2, 2)}, 1, "CPU DMA address underflow"},
-        {{0x06000000, 0x00000004, 2, chcr(2, 1, 2)}, 1, "CPU DMA address underflow"},
+        {{0x00000004, 0x06000100, 2, chcr(1, 2, 2)}, 1, "CPU DMA address underflow", true},
+        {{0x06000000, 0x00000004, 2, chcr(2, 1, 2)}, 1, "CPU DMA address underflow", true},
         {{0x06000000, 0x00000100, 4, ok},
          1,
          "DMA destination/source device or range pending at 0x100"},
@@ -343,7 +347,9 @@ TEST_F(CpuDma, RefusalsComeBeforeAnyUnitMoves) {
     for (const Case& c : cases) {
         memory.calls.clear();
         CpuDmaChannel channel = c.channel;
-        EXPECT_EQ(errorOf<std::exception>([&] { transfer_cpu_dma(memory, channel, c.dmaor); }),
+        const auto transfer = [&] { transfer_cpu_dma(memory, channel, c.dmaor); };
+        EXPECT_EQ(c.outOfRange ? errorOf<std::out_of_range>(transfer)
+                               : errorOf<std::runtime_error>(transfer),
                   c.error)
             << c.error;
         EXPECT_EQ(memory.count(Kind::Write), 0u);
@@ -408,7 +414,7 @@ TEST_F(OnChip, CacheRecordsAddressArrayClearsAndPurges) {
     writeCacheAddressArray(policy, 0x60000010, 0);
     EXPECT_EQ(policy.writes, (std::vector<CacheWrite>{{0x60000010, 0, 4}}));
     EXPECT_EQ(policy.purges, 1u);
-    EXPECT_EQ(errorOf<std::exception>([&] { writeCacheAddressArray(policy, 0x60000020, 1); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { writeCacheAddressArray(policy, 0x60000020, 1); }),
               "Non-reset cache-tag mutation needs a native coherency contract");
     purgeCacheLine(policy);
     EXPECT_EQ(policy.purges, 2u);

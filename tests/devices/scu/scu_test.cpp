@@ -125,7 +125,7 @@ TEST_F(Scu, RegisterWritesAcceptOrRefuseByOffsetWidthAndValue) {
         {0xA1, 1, 0, refusedAt + "a1"},
     };
     for (const Case& c : cases) {
-        const std::string message = errorOf<std::exception>([&] {
+        const std::string message = errorOf<std::runtime_error>([&] {
             writeScuRegister(platform, dma, c.offset, c.width, c.value, kScuBase + c.offset);
         });
         EXPECT_EQ(message, c.error) << std::hex << c.offset << " width " << c.width;
@@ -133,9 +133,9 @@ TEST_F(Scu, RegisterWritesAcceptOrRefuseByOffsetWidthAndValue) {
 }
 
 TEST_F(Scu, RefusalNamesTheAddressAsGiven) {
-    EXPECT_EQ(
-        errorOf<std::exception>([&] { writeScuRegister(platform, dma, 0xA8, 4, 5, 0x25FE00A8); }),
-        std::string(kRefused) + " at 0x25fe00a8");
+    EXPECT_EQ(errorOf<std::runtime_error>(
+                  [&] { writeScuRegister(platform, dma, 0xA8, 4, 5, 0x25FE00A8); }),
+              std::string(kRefused) + " at 0x25fe00a8");
 }
 
 TEST_F(Scu, WritesMaskAddressesAndCountsPerChannel) {
@@ -190,7 +190,7 @@ TEST_F(Scu, DirectTransferCopiesHalfwordsAndPostsItsEndInterrupt) {
 TEST_F(Scu, EveryUnitIsValidatedBeforeAnyMoves) {
     // The last unit runs past the end of VDP2 VRAM.
     direct(1, kWorkRam, kVdp2Vram + 0x7FFF8, 10, 0x101);
-    EXPECT_EQ(errorOf<std::exception>([&] { dma.run(1, true); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { dma.run(1, true); }),
               "DMA destination/source device or range pending at 0x5e80000");
     EXPECT_EQ(memory.count(Kind::Write), 0u);
     EXPECT_EQ(memory.count(Kind::Read), 0u);
@@ -255,7 +255,7 @@ TEST_F(Scu, SourceInTheBootRomIsIllegalAndMovesNothing) {
 
 TEST_F(Scu, OddCountNeedsValidation) {
     direct(0, kWorkRam, kVdp1, 7, 0x101);
-    EXPECT_EQ(errorOf<std::exception>([&] { dma.run(0, true); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { dma.run(0, true); }),
               "Odd SCU DMA byte count needs validation");
 }
 
@@ -332,7 +332,7 @@ TEST_F(ScuIndirect, ListsNeedATerminatorWithin4096Entries) {
     for (std::uint32_t i = 0; i < 4096; ++i) {
         entry(i, 2, kVdp1 + 2 * i, kCartridge);
     }
-    EXPECT_EQ(errorOf<std::exception>([&] { start(0); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { start(0); }),
               "SCU indirect DMA has no bounded descriptor terminator");
     entry(4095, 2, kVdp1, 0x80000000 | kCartridge);
     start(0);
@@ -350,7 +350,7 @@ TEST_F(ScuIndirect, AnIllegalSourceAnywhereMovesNothing) {
 TEST_F(ScuIndirect, OverlappingTheTableNeedsValidation) {
     entry(0, 4, kVdp1, kCartridge);
     entry(1, 8, kTable + 0x10, 0x80000000 | kCartridge);
-    EXPECT_EQ(errorOf<std::exception>([&] { start(0); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { start(0); }),
               "SCU DMA overlapping its descriptor table needs validation");
     EXPECT_EQ(memory.count(Kind::Write), 2u); // the first entry ran
     EXPECT_EQ(reg(0, kScuReadAddress), 0x0600AAAAu);
@@ -361,7 +361,7 @@ TEST_F(ScuIndirect, AFailingEntryKeepsEarlierDataAndRestoresRegisters) {
     fill(kCartridge, 4);
     entry(0, 4, kVdp1, kCartridge);
     entry(1, 4, 0x05D00000, 0x80000000 | kCartridge); // VDP1 registers: no DMA there
-    EXPECT_EQ(errorOf<std::exception>([&] { start(0); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { start(0); }),
               "DMA destination/source device or range pending at 0x5d00000");
     EXPECT_EQ(memory.byte(kVdp1 + 3), memory.byte(kCartridge + 3));
     EXPECT_EQ(reg(0, kScuWriteAddress), kTable);

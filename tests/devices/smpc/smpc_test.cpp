@@ -119,13 +119,20 @@ TEST_F(Smpc, CalendarFollowsGuestTimeAcrossTheYear) {
     EXPECT_EQ(oreg(10), 0x34);
 }
 
-TEST_F(Smpc, CalendarThatCannotBeHadIsAnError) {
+TEST_F(Smpc, CalendarThatCannotBeHadIsAnErrorAfterThePreFill) {
     NativeSmpc lost{{[] { return std::int64_t{0}; },
                      [](std::int64_t) { return std::optional<CalendarTime>{}; }}};
+    ASSERT_TRUE(lost.writeByte(kComreg, 0x19, 0, board)); // reset enable
+    lost.oreg.fill(0x12);                                 // an earlier block's contents
     ASSERT_TRUE(lost.writeByte(kIreg0, 1, 0, board));
     ASSERT_TRUE(lost.writeByte(kComreg, 0x10, 0, board));
-    EXPECT_EQ(errorOf<std::exception>([&] { lost.poll(16'000, board); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { lost.poll(16'000, board); }),
               "Native calendar unavailable");
+    std::array<std::uint8_t, 31> preFilled;
+    preFilled.fill(0xFF);
+    preFilled[0] = 0x40;
+    EXPECT_EQ(lost.oreg, preFilled);
+    EXPECT_TRUE(board.posted.empty());
 }
 
 TEST(SmpcCalendarTest, HostClockGivesTheLocalCalendar) {
@@ -200,12 +207,12 @@ TEST_F(Smpc, CommandsCompleteAtOnceOrAreRefused) {
     EXPECT_EQ(read(kOreg31), 0x1A);
     EXPECT_TRUE(board.posted.empty());
 
-    EXPECT_EQ(errorOf<std::exception>([&] { smpc.writeByte(kComreg, 0x0E, kStart, board); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { smpc.writeByte(kComreg, 0x0E, kStart, board); }),
               "SMPC command pending at 0xe");
     EXPECT_EQ(read(kOreg31), 0x1A);
 
     intback(1, 0);
-    EXPECT_EQ(errorOf<std::exception>([&] { smpc.writeByte(kComreg, 0x10, kStart, board); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { smpc.writeByte(kComreg, 0x10, kStart, board); }),
               "SMPC received a command while INTBACK is busy");
 }
 
@@ -232,7 +239,7 @@ TEST_F(Smpc, RegisterWindowAcceptsAndRefusesByAddress) {
 
     write(kSf, 1);
     EXPECT_EQ(smpc.sf, 1);
-    EXPECT_EQ(errorOf<std::exception>([&] { smpc.writeByte(kSf, 2, kStart, board); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { smpc.writeByte(kSf, 2, kStart, board); }),
               "Unsupported SMPC request flag");
     write(0x0010007D, 0xFF);
     write(0x0010007F, 0xFE);
@@ -250,10 +257,10 @@ TEST_F(Smpc, PortsDriveOnlyTheirOutputBits) {
     EXPECT_EQ(read(kPdr2), 0x00);
 
     write(kDdr1, 0x04);
-    EXPECT_EQ(errorOf<std::exception>([&] { smpc.writeByte(kPdr1, 0x04, kStart, board); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { smpc.writeByte(kPdr1, 0x04, kStart, board); }),
               "Serial EEPROM transaction pending");
     write(kDdr1, 0x03);
-    EXPECT_EQ(errorOf<std::exception>([&] { smpc.writeByte(kPdr1, 0x01, kStart, board); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { smpc.writeByte(kPdr1, 0x01, kStart, board); }),
               "Multiple cartridge bank selection pending");
     write(kDdr1, 0x78);
     write(kPdr1, 0xFF);
@@ -288,12 +295,12 @@ TEST(ArcadeIo, WritesLatchOutputsAndRefuseTheSerialPorts) {
     io.write(0x00400001, 0x33); // ignored
     EXPECT_EQ(io.contacts[0], 0);
     for (std::uint32_t address : {0x00400013u, 0x00400035u}) {
-        EXPECT_EQ(errorOf<std::exception>([&] { io.write(address, 0); }),
+        EXPECT_EQ(errorOf<std::runtime_error>([&] { io.write(address, 0); }),
                   "Arcade serial satellite output pending");
     }
     io.write(0x0040001D, 0x80);
     EXPECT_EQ(io.read(0x0040001D), 0x80);
-    EXPECT_EQ(errorOf<std::exception>([&] { io.read(0x0040000D); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { io.read(0x0040000D); }),
               "Analog arcade counter input pending");
 }
 

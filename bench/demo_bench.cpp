@@ -1,13 +1,12 @@
 #include "session/native_session.hpp"
+#include "tests/demo/demo_run.hpp"
 #include "tests/support/session_test_access.hpp"
-#include "tests/support/video_state.hpp"
 #include "video/compose_frame.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -64,31 +63,9 @@ void demoPassPolls(benchmark::State& state) {
 }
 BENCHMARK(demoPassPolls);
 
-// The demo's picture at frame 48, composed as the frame composer's worker composes it.
+// The demo's picture at its golden frame, composed as the frame composer's worker composes it.
 void demoComposeFrame(benchmark::State& state) {
-    constexpr std::uint64_t kFrame = 48;
-    const std::string dir = VELMORA_DEMO_DIR "/";
-    auto now = std::make_shared<std::uint64_t>(0);
-    velmora::NativeSession session(dir + "eprom.bin", dir + "bios.bin", dir + "cartridge.bin",
-                                   dir + "resident.bin", [now] { return *now += 500; });
-    velmora::test::VideoState video;
-    session.videoCallback = [&video](const velmora::NativeVideoView& view, std::uint64_t,
-                                     std::uint64_t sourceFrame) {
-        if (sourceFrame == kFrame) {
-            const auto copy = [](auto from, std::vector<std::uint8_t>& to) {
-                to.assign(from.begin(), from.end());
-            };
-            copy(view.displayFramebuffer, video.displayFramebuffer);
-            copy(view.vdp2Vram, video.vram);
-            copy(view.colorRam, video.colorRam);
-            copy(view.vdp1Registers, video.vdp1Registers);
-            copy(view.vdp2Registers, video.vdp2Registers);
-        }
-    };
-    while (session.sourceVideoFrames < kFrame) {
-        session.runCooperative(kBudget);
-        Access::scsp(session).takeAudio();
-    }
+    const velmora::test::VideoState video = velmora::test::runDemo(VELMORA_DEMO_DIR "/").golden;
     velmora::NativeFrame frame;
     for (auto _ : state) {
         velmora::compose_native_frame_into(video.view(), frame);

@@ -27,7 +27,7 @@ entry:
     .long   master_start
 
 ! 0x060583e0: the angle of the vector (r4, r5) in r0, as a fraction of a turn in 16 bits: 0 for
-! +x, 0x4000 for +y, 0 for the zero vector. Clobbers r1-r5. The session does the zero vector
+! +x, 0x4000 for +y, 0 for the zero vector; each coordinate below 2^26 in size. Clobbers r1-r5. The session does the zero vector
 ! natively once it has found the routine's first two words and the 176 bytes after them as the
 ! profile took them from this image, so the routine and its table stay inside those 180 bytes.
     .org    0x543e0

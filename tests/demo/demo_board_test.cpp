@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstddef>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -135,18 +136,20 @@ constexpr std::size_t kStepSamples = 6 * 1016;
 
 constexpr std::size_t kLeft = 0, kRight = 1;
 
-// The magnitude at hz of count frames of one channel from first, under a Hann window.
+// The magnitude at hz of count frames of one channel from first, under a Hann window; the
+// window's and the tone's phases turn by a complex factor each frame.
 double magnitude(const std::vector<std::int16_t>& audio, std::size_t channel, std::size_t first,
                  std::size_t count, double hz) {
-    double re = 0, im = 0;
+    const double windowStep = 2 * std::numbers::pi / static_cast<double>(count - 1);
+    const std::complex<double> windowTurn = std::polar(1.0, windowStep);
+    const std::complex<double> toneTurn = std::polar(1.0, -2 * std::numbers::pi * hz / kSampleRate);
+    std::complex<double> window = 1, tone = 1, sum = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const double window = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (count - 1));
-        const double phase = 2 * std::numbers::pi * hz * i / kSampleRate;
-        const double v = audio[(first + i) * 2 + channel] * window;
-        re += v * std::cos(phase);
-        im += v * std::sin(phase);
+        sum += (0.5 - 0.5 * window.real()) * audio[(first + i) * 2 + channel] * tone;
+        window *= windowTurn;
+        tone *= toneTurn;
     }
-    return std::hypot(re, im) / count;
+    return std::abs(sum) / static_cast<double>(count);
 }
 
 // The strongest frequency within 3 % of hz, to 0.05 %.
@@ -280,8 +283,8 @@ TEST_F(DemoBoard, PictureAtTheGoldenFrameEqualsTheStoredOne) {
         }
     }
     EXPECT_EQ(differ, 0u) << "first at (" << first % picture.width << ", " << first / picture.width
-                          << "); if the demo changed on purpose, write "
-                          << "the picture anew with demo_golden (guest/demo/README.md)";
+                          << "); if the demo changed on purpose, write the picture anew with "
+                             "demo_golden (guest/demo/README.md)";
 }
 
 // The sky at (300, 30), where nothing else is drawn: black at first, full after 32 frames, and

@@ -1,5 +1,7 @@
 #include "session/native_session.hpp"
+#include "tests/demo/demo_run.hpp"
 #include "tests/support/session_test_access.hpp"
+#include "video/compose_frame.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -60,6 +62,17 @@ void demoPassPolls(benchmark::State& state) {
     Access::scsp(*session).takeAudio();
 }
 BENCHMARK(demoPassPolls);
+
+// The demo's picture at its golden frame, composed as the frame composer's worker composes it.
+void demoComposeFrame(benchmark::State& state) {
+    const velmora::test::VideoState video = velmora::test::runDemo(VELMORA_DEMO_DIR "/").golden;
+    velmora::NativeFrame frame;
+    for (auto _ : state) {
+        velmora::compose_native_frame_into(video.view(), frame);
+        benchmark::DoNotOptimize(frame.pixels.data());
+    }
+}
+BENCHMARK(demoComposeFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 BENCHMARK_MAIN();

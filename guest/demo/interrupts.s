@@ -1,5 +1,5 @@
 ! The master's V-blank interrupts: V-blank-IN counts frames and moves the runner sprite,
-! V-blank-OUT samples player 1's contacts for the frame.
+! V-blank-OUT samples player 1's and the system contacts for the frame.
     .text
     .include "demo.inc"
     .global enable_vblank_interrupts
@@ -8,6 +8,7 @@
     .equ    SCU_IMS, 0x05fe00a0         ! IST follows at + 4
     .equ    VBLANK_MASK, -4             ! IMS: only V-blank-IN and V-blank-OUT pass
     .equ    IO_PLAYER1, 0x00400001
+    .equ    IO_SYSTEM, 0x00400005
     .equ    RUNNER_LEFT, 32
 
 ! Installs both handlers, unmasks their sources at the SCU and opens the CPU's mask.
@@ -48,6 +49,9 @@ vblank_out:
     mov.b   @r1,r0
     extu.b  r0,r0
     mov.l   r0,@(INPUT_P1,gbr)
+    mov.b   @(IO_SYSTEM - IO_PLAYER1,r1),r0
+    extu.b  r0,r0
+    mov.l   r0,@(INPUT_SYSTEM,gbr)
     mov.l   @r15+,r1
     mov.l   @r15+,r0
     rte

@@ -1,15 +1,12 @@
 ! The master SH-2: sets the board up once, then runs one pass of its main loop a frame: move
-! the player sprite by the inputs, have the slave place the bouncer sprite, and put it there.
+! the player sprite by the inputs and turn the compass to where they point, have the slave
+! place the bouncer and turn the floor, put both in place and move the rest of the picture.
     .text
     .include "demo.inc"
     .global master_start
 
     .equ    PLAYER_START_X, 152
     .equ    PLAYER_START_Y, 96
-    .equ    UP, 0x20                    ! player contact bits
-    .equ    DOWN, 0x10
-    .equ    LEFT, 0x80
-    .equ    RIGHT, 0x40
 
     .equ    SMPC_COMREG, 0x0010001f
     .equ    SMPC_SF, 0x00100063
@@ -27,6 +24,7 @@ master_start:
     mov     #-1,r0
     extu.b  r0,r0
     mov.l   r0,@(INPUT_P1,gbr)          ! nothing held until the first V-blank-OUT
+    mov.l   r0,@(INPUT_SYSTEM,gbr)
     mov.w   .Lplayer_start_x,r0
     mov.l   r0,@(PLAYER_X,gbr)
     mov     #PLAYER_START_Y,r0
@@ -41,13 +39,21 @@ main_loop:
     mov     r0,r8
     bsr     move_player
     nop
+    mov.l   .Lsteer,r0
+    jsr     @r0
+    nop
     mov.l   .Lhand_off,r0
     jsr     @r0
     mov     r8,r4
-    bsr     place_bouncer
+    mov.l   .Lplace_slave_work,r0
+    jsr     @r0
     nop
+    mov.l   .Lmove_picture,r0
+    jsr     @r0
+    mov     r8,r4
+    mov     r8,r0
     bra     main_loop
-    nop
+    mov.l   r0,@(PASS_DONE,gbr)
     .align  2
 .Lvideo_start:
     .long   video_start
@@ -57,6 +63,12 @@ main_loop:
     .long   enable_vblank_interrupts
 .Lhand_off:
     .long   hand_off_to_slave
+.Lsteer:
+    .long   steer
+.Lplace_slave_work:
+    .long   place_slave_work
+.Lmove_picture:
+    .long   move_picture
 .Lplayer_start_x:
     .word   PLAYER_START_X
 
@@ -141,20 +153,6 @@ move_player:
 .Lplayer_max_y:
     .word   224 - 16
 
-! Puts the bouncer where the slave's last result says.
-place_bouncer:
-    mov.l   @(SLAVE_RESULT,gbr),r0
-    mov.l   .Lbouncer_xa,r1
-    mov     r0,r2
-    shlr16  r2
-    add     #-LOCAL_X,r2
-    mov.w   r2,@r1
-    extu.w  r0,r0
-    add     #-LOCAL_Y,r0
-    rts
-    mov.w   r0,@(CMDYA-CMDXA,r1)
     .align  2
 .Lplayer_xa:
     .long   VDP1_VRAM + PLAYER_TABLE + CMDXA
-.Lbouncer_xa:
-    .long   VDP1_VRAM + BOUNCER_TABLE + CMDXA

@@ -4,6 +4,7 @@
 #include "aot/page_table.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -32,18 +33,22 @@ constexpr std::uint32_t kSlavePublish = 0x06062BC4u;
 constexpr std::uint32_t kResetClearStart = 0x060764D0u;
 
 // Routines of the program, from its link map (nm of guest_demo/demo.elf).
+constexpr std::uint32_t kAngle = 0x060583E0u;
 constexpr std::uint32_t kHandOff = 0x0605EE00u;
 constexpr std::uint32_t kSlaveEntry = 0x06062B00u;
-constexpr std::uint32_t kSlaveWait = 0x06062B0Eu;
+constexpr std::uint32_t kSlaveWait = 0x06062B10u;
 constexpr std::uint32_t kMasterStart = 0x06064E80u;
-constexpr std::uint32_t kStartSlave = 0x06064ED2u;
-constexpr std::uint32_t kMovePlayer = 0x06064F0Cu;
-constexpr std::uint32_t kEnableVblank = 0x06064F80u;
-constexpr std::uint32_t kVblankIn = 0x06064F9Au;
-constexpr std::uint32_t kVblankOut = 0x06064FB4u;
-constexpr std::uint32_t kVideoStart = 0x06064FE0u;
-constexpr std::uint32_t kSoundStart = 0x060650D0u;
-constexpr std::uint32_t kBouncerPosition = 0x06065110u;
+constexpr std::uint32_t kStartSlave = 0x06064EEEu;
+constexpr std::uint32_t kMovePlayer = 0x06064F28u;
+constexpr std::uint32_t kSteer = 0x06064F84u;
+constexpr std::uint32_t kMovePicture = 0x06065052u;
+constexpr std::uint32_t kEnableVblank = 0x060650D8u;
+constexpr std::uint32_t kVblankIn = 0x060650F2u;
+constexpr std::uint32_t kVblankOut = 0x0606510Cu;
+constexpr std::uint32_t kVideoStart = 0x06065140u;
+constexpr std::uint32_t kSoundStart = 0x06065380u;
+constexpr std::uint32_t kBouncerPosition = 0x060653C0u;
+constexpr std::uint32_t kFloorRotation = 0x060653E4u;
 
 // The program's variables and the board addresses it uses, as guest/demo/README.md lists them.
 constexpr std::uint32_t kVariables = 0x060FFC00u;
@@ -53,10 +58,15 @@ constexpr std::uint32_t kPlayerX = kVariables + 0x08;
 constexpr std::uint32_t kPlayerY = kVariables + 0x0C;
 constexpr std::uint32_t kSlaveReady = kVariables + 0x10;
 constexpr std::uint32_t kSlaveResult = kVariables + 0x14;
+constexpr std::uint32_t kInputSystem = kVariables + 0x18;
+constexpr std::uint32_t kHeading = kVariables + 0x1C;
+constexpr std::uint32_t kSlaveRotation = kVariables + 0x20; // A, B, D, E
 constexpr std::uint32_t kHandOffDone = kVariables + 0x44;
 constexpr std::uint32_t kHandOffRequest = kVariables + 0x48;
 constexpr std::uint32_t kPlayerVertex = 0x05C0008Cu;
-constexpr std::uint32_t kRunnerVertex = 0x05C000ACu;
+constexpr std::uint32_t kRunnerVertex = 0x05C000CCu;
+constexpr std::uint32_t kPulserSize = 0x05C00110u; // CMDXB, CMDYB
+constexpr std::uint32_t kCompassVertices = 0x05C0012Cu;
 constexpr std::uint32_t kVblankInSlot = 0x06000100u;
 constexpr std::uint32_t kVblankOutSlot = 0x06000104u;
 constexpr std::uint32_t kScuIms = 0x05FE00A0u;
@@ -64,13 +74,16 @@ constexpr std::uint32_t kScuIst = 0x05FE00A4u;
 constexpr std::uint32_t kSinit = 0x01000000u;
 constexpr std::uint32_t kSlaveFtcsr = 0xFFFFFE11u;
 constexpr std::uint32_t kIoPlayer1 = 0x00400001u;
+constexpr std::uint32_t kIoSystem = 0x00400005u;
+constexpr std::uint32_t kDivisor = 0xFFFFFF00u; // DVSR, then DVDNT
 constexpr std::uint32_t kSmpcComreg = 0x0010001Fu;
 constexpr std::uint32_t kSmpcSf = 0x00100063u;
 constexpr std::uint32_t kSlaveEntryVector = 0x06000250u;
 constexpr std::uint32_t kPdr2 = 0x00100077u;
 constexpr std::uint32_t kScuDma0 = 0x05FE0000u;
 constexpr std::uint32_t kSoundRam = 0x05A00000u;
-constexpr std::uint32_t kTvmd = 0x05F80000u;
+constexpr std::uint32_t kVdp2Registers = 0x05F80000u;
+constexpr std::uint32_t kTvmd = kVdp2Registers;
 constexpr std::uint32_t kPtmr = 0x05D00004u;
 
 constexpr std::uint32_t kStack = 0x060FF800u;
@@ -83,7 +96,8 @@ std::uint32_t be32(std::span<const std::uint8_t> bytes, std::size_t offset) {
 
 // Every address is memory, zero until written; the program's bytes are loaded at their place.
 // Writes are logged with the pc of the unit that made them. As on the board, a SINIT write
-// stops its writer and a system-manager command completes at once (SF back to 0).
+// stops its writer, a system-manager command completes at once (SF back to 0) and a DVDNT
+// write divides by DVSR.
 class MemoryBus : public DataBus {
 public:
     struct Write {
@@ -109,14 +123,17 @@ public:
 
     void write(std::uint32_t address, std::uint32_t width, std::uint64_t value) override {
         writes.push_back({address, width, value, writer->pc});
-        for (std::uint32_t i = 0; i < width; ++i) {
-            byte(address + i) = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
-        }
+        store(address, width, value);
         if ((address & 0xFF000000u) == kSinit && width >= 2) {
             writer->stopFlag = 1;
         }
         if (address == kSmpcComreg) {
             byte(kSmpcSf) = 0;
+        }
+        if (address == kDivisor + 4 && width == 4) {
+            const auto divisor = static_cast<std::int32_t>(read(kDivisor, 4));
+            const auto quotient = static_cast<std::int32_t>(value) / divisor;
+            store(kDivisor + 4, 4, static_cast<std::uint32_t>(quotient));
         }
     }
 
@@ -138,6 +155,12 @@ public:
 
 private:
     static constexpr std::uint32_t kPageBits = 12;
+
+    void store(std::uint32_t address, std::uint32_t width, std::uint64_t value) {
+        for (std::uint32_t i = 0; i < width; ++i) {
+            byte(address + i) = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
+        }
+    }
 
     std::uint8_t& byte(std::uint32_t address) {
         auto& page = pages_[address >> kPageBits];
@@ -190,8 +213,9 @@ TEST_F(DemoProgram, SessionStartPointsAtTranslatedCode) {
     const std::uint32_t stack = be32(program, kStackWord - kProgramBase);
     EXPECT_EQ(stack, 0x060FFC00u);
     EXPECT_LE(stack, kVariables) << "the stack grows down, away from the variables";
-    for (const std::uint32_t code : {kEntry, kHandOffSignal, kSlaveEntry, kSlavePublish,
-                                     kMasterStart, kVblankIn, kVblankOut, kBouncerPosition}) {
+    for (const std::uint32_t code :
+         {kEntry, kAngle, kAngle + 0xB2, kHandOffSignal, kSlaveEntry, kSlavePublish, kMasterStart,
+          kVblankIn, kVblankOut, kBouncerPosition, kFloorRotation}) {
         EXPECT_NE(findPage(pageTable, code >> 8), nullptr) << std::hex << code;
     }
     c.pc = kEntry;
@@ -273,10 +297,12 @@ TEST_F(DemoProgram, VblankInCountsFramesAndMovesTheRunner) {
     }
 }
 
-TEST_F(DemoProgram, VblankOutSamplesPlayerOne) {
+TEST_F(DemoProgram, VblankOutSamplesPlayerOneAndTheSystemContacts) {
     bus.write(kIoPlayer1, 1, 0xDF);
+    bus.write(kIoSystem, 1, 0xEF);
     interrupt(kVblankOut);
     EXPECT_EQ(bus.read(kInputP1, 4), 0xDFu);
+    EXPECT_EQ(bus.read(kInputSystem, 4), 0xEFu);
 }
 
 TEST_F(DemoProgram, PlayerMovesWithClosedContactsInsideTheScreen) {
@@ -312,7 +338,118 @@ TEST_F(DemoProgram, BouncerGoesToAndFroOverFiveHundredTwelveFrames) {
                          Case{511, 32}, Case{512, 32}, Case{0x10101, 286}}) {
         c.reg(4, k.frame);
         call(kBouncerPosition);
-        EXPECT_EQ(c.reg(0), k.x << 16 | 136) << "frame " << k.frame;
+        EXPECT_EQ(c.reg(0), k.x << 16 | 176) << "frame " << k.frame;
+        EXPECT_EQ(c.reg(4), k.frame);
+    }
+}
+
+// The floor's matrix for frame n: a turn in 256 frames, A = E = cos, B = -sin, D = sin in 16.16
+// from the sine table of round(16384 sin).
+TEST_F(DemoProgram, FloorTurnsATurnInTwoHundredFiftySixFrames) {
+    for (const std::uint32_t frame : {0u, 44u, 64u, 160u, 300u}) {
+        c.reg(4, frame);
+        call(kFloorRotation);
+        const double angle = 2 * 3.14159265358979323846 * (frame % 256) / 256;
+        const auto fixed = [](double v) {
+            return static_cast<std::uint32_t>(4 * std::lround(16384 * v));
+        };
+        const auto where = ::testing::Message() << "frame " << frame;
+        EXPECT_EQ(bus.read(kSlaveRotation, 4), fixed(std::cos(angle))) << where;
+        EXPECT_EQ(bus.read(kSlaveRotation + 4, 4), fixed(-std::sin(angle))) << where;
+        EXPECT_EQ(bus.read(kSlaveRotation + 8, 4), fixed(std::sin(angle))) << where;
+        EXPECT_EQ(bus.read(kSlaveRotation + 12, 4), fixed(std::cos(angle))) << where;
+        EXPECT_EQ(c.reg(4), frame);
+    }
+}
+
+// The angle of (r4, r5) in 16 bits of a turn, from +x towards +y, by octant and a table of 32
+// steps an eighth of a turn; the zero vector gives 0 when the routine runs as translated code.
+TEST_F(DemoProgram, AngleRoutineGivesTheDirectionOfAVector) {
+    struct Case {
+        std::int32_t x, y;
+        std::uint32_t angle;
+    };
+    const Case cases[] = {
+        {1, 0, 0x0000},
+        {1, 1, 0x2000},
+        {0, 1, 0x4000},
+        {-1, 1, 0x6000},
+        {-1, 0, 0x8000},
+        {-1, -1, 0xA000},
+        {0, -1, 0xC000},
+        {1, -1, 0xE000},
+        {0, 0, 0x0000},
+        {3, 1, 3159},
+        {-2, 7, 0x8000 - (0x4000 - 2860)},
+        {100, -1, 0},
+        {-300, -299, 0x8000 + 8026},
+    };
+    for (const Case& k : cases) {
+        c.reg(4, static_cast<std::uint32_t>(k.x));
+        c.reg(5, static_cast<std::uint32_t>(k.y));
+        c.reg(6, 0x600D);
+        call(kAngle);
+        const auto where = ::testing::Message() << "vector " << k.x << ", " << k.y;
+        EXPECT_EQ(c.reg(0), k.angle & 0xFFFF) << where;
+        EXPECT_EQ(c.reg(6), 0x600Du) << where << ": only r0-r5 change";
+    }
+}
+
+// The heading from player 1's contacts, and the compass's corners A, B, C, D turned by it about
+// (256, 112) (vertices minus the local origin 16, 16).
+TEST_F(DemoProgram, SteeringTurnsTheCompassToTheHeldDirection) {
+    struct Case {
+        std::uint8_t contacts; // as read: a clear bit is a closed contact
+        std::uint32_t heading;
+        std::int16_t corners[8];
+    };
+    const Case cases[] = {
+        {0xFF, 0x0000, {244, 100, 268, 100, 268, 124, 244, 124}},
+        {0xAF, 0x2000, {256, 96, 272, 112, 256, 128, 240, 112}},  // right and down
+        {0x7F, 0x8000, {268, 124, 244, 124, 244, 100, 268, 100}}, // left
+    };
+    for (const Case& k : cases) {
+        bus.write(kInputP1, 4, k.contacts);
+        c.reg(8, 0x600D);
+        call(kSteer);
+        const auto where = ::testing::Message() << std::hex << "contacts 0x" << +k.contacts;
+        EXPECT_EQ(bus.read(kHeading, 4), k.heading) << where;
+        EXPECT_EQ(c.reg(8), 0x600Du) << where << ": the main loop's frame";
+        for (std::uint32_t i = 0; i < 8; ++i) {
+            EXPECT_EQ(bus.read(kCompassVertices + 2 * i, 2),
+                      static_cast<std::uint16_t>(k.corners[i] - 16))
+                << where << ", vertex word " << i;
+        }
+    }
+}
+
+// What the master's pass moves each frame: the scrolls, the wave, NBG1's priority, the fade, the
+// start button's tint and the pulser's size.
+TEST_F(DemoProgram, PicturePassFollowsTheFrameNumber) {
+    struct Case {
+        std::uint32_t frame;
+        std::uint8_t system; // as read: 0xEF holds start
+        std::uint16_t lineScroll, priorities, offset, offsetSelect, pulser;
+    };
+    const Case cases[] = {
+        {0, 0xFF, 0x5800, 0x0205, 0x100, 0, 16},  {1, 0xFF, 0x5802, 0x0205, 0x108, 0, 18},
+        {31, 0xFF, 0x583E, 0x0205, 0x1F8, 0, 46}, {32, 0xFF, 0x5800, 0x0405, 0, 0, 16},
+        {64, 0xEF, 0x5800, 0x0205, 0, 0x7F, 16},  {101, 0xEF, 0x580A, 0x0405, 0, 0x7F, 26},
+    };
+    for (const Case& k : cases) {
+        bus.write(kInputSystem, 4, k.system);
+        c.reg(4, k.frame);
+        call(kMovePicture);
+        const auto where = ::testing::Message() << "frame " << k.frame;
+        EXPECT_EQ(bus.read(kVdp2Registers + 0x70, 2), k.frame) << where << ": NBG0 scroll X";
+        EXPECT_EQ(bus.read(kVdp2Registers + 0x84, 2), k.frame) << where << ": NBG1 scroll Y";
+        EXPECT_EQ(bus.read(kVdp2Registers + 0xA6, 2), k.lineScroll) << where;
+        EXPECT_EQ(bus.read(kVdp2Registers + 0xF8, 2), k.priorities) << where;
+        for (const std::uint32_t colour : {0x114u, 0x116u, 0x118u}) {
+            EXPECT_EQ(bus.read(kVdp2Registers + colour, 2), k.offset) << where;
+        }
+        EXPECT_EQ(bus.read(kVdp2Registers + 0x112, 2), k.offsetSelect) << where;
+        EXPECT_EQ(bus.read(kPulserSize, 4), std::uint32_t{k.pulser} << 16 | k.pulser) << where;
     }
 }
 
@@ -336,7 +473,8 @@ TEST_F(DemoProgram, HandOffRunsTheSlaveBetweenSinitAndPublication) {
     ASSERT_EQ(slave.pc, kSlavePublish);
     EXPECT_EQ(bus.read(kSlaveReady, 4), 1u);
     EXPECT_EQ(bus.read(kSlaveFtcsr, 1), 0u) << "capture flag cleared";
-    EXPECT_EQ(bus.read(kSlaveResult, 4), 243u << 16 | 136);
+    EXPECT_EQ(bus.read(kSlaveResult, 4), 243u << 16 | 176);
+    EXPECT_EQ(bus.read(kSlaveRotation + 8, 4), 4u * 14449) << "sin of 44 256ths of a turn";
     EXPECT_TRUE(bus.writesTo(kHandOffDone).empty());
     slave.stopPc = kSlaveWait;
     run(slave, bus, kBudget);
@@ -358,14 +496,38 @@ TEST_F(DemoProgram, VideoSetUpEndsByTurningTheDisplayOn) {
     EXPECT_EQ(bus.read(0x05C00020u, 2), 0x000Au) << "then local coordinates";
     EXPECT_EQ(bus.read(0x05C0002Cu, 4), 16u << 16 | 16);
     EXPECT_EQ(bus.read(kPlayerVertex, 4), 136u << 16 | 80) << "the player starts at 152, 96";
-    EXPECT_EQ(bus.read(0x05C000E0u, 2), 0x8000u) << "END after the three sprites";
-    EXPECT_EQ(bus.read(0x05E04000u, 2), 1u) << "NBG0 map: tile 1 at cell 0, 0";
+    EXPECT_EQ(bus.read(0x05C000A0u, 2), 0x0008u) << "user clipping before the runner";
+    EXPECT_EQ(bus.read(0x05C00140u, 2), 0x8000u) << "END after the compass";
+    // The maps: NBG0's band of three cell rows, NBG1's and RBG0's checkers.
+    EXPECT_EQ(bus.read(0x05E04000u, 2), 1u) << "NBG0: tile 1 at cell 0, 0";
     EXPECT_EQ(bus.read(0x05E04002u, 2), 2u) << "tile 2 at cell 1, 0";
     EXPECT_EQ(bus.read(0x05E04080u, 2), 2u) << "tile 2 at cell 0, 1";
-    EXPECT_EQ(bus.read(0x05E05FFEu, 2), 1u) << "tile 1 at cell 63, 63";
-    EXPECT_EQ(bus.read(0x05E06000u, 2), 0x1084u) << "back screen colour";
+    EXPECT_EQ(bus.read(0x05E04180u, 2), 0u) << "nothing from cell row 3";
+    EXPECT_EQ(bus.read(0x05E08000u, 2), 3u) << "NBG1: tile 3 at cell 0, 0";
+    EXPECT_EQ(bus.read(0x05E08002u, 2), 4u) << "tile 4 at cell 1, 0";
+    EXPECT_EQ(bus.read(0x05E09FFEu, 2), 3u) << "tile 3 at cell 63, 63";
+    EXPECT_EQ(bus.read(0x05E0A000u, 2), 8u) << "RBG0: character 8 at cell 0, 0";
+    EXPECT_EQ(bus.read(0x05E0A7FEu, 2), 8u) << "character 8 at cell 31, 31";
+    EXPECT_EQ(bus.read(0x05E0A800u, 2), 0u) << "RBG0's page has 32 x 32 names";
+    // NBG1's wave, a long a line with the offset in its first word.
+    struct Entry {
+        std::uint32_t line, offset;
+    };
+    for (const Entry e : {Entry{0, 0}, Entry{8, 8}, Entry{16, 16}, Entry{24, 8}, Entry{255, 1}}) {
+        EXPECT_EQ(bus.read(0x05E0B000u + 4 * e.line, 4), e.offset << 16) << "line " << e.line;
+    }
+    // RBG0's coefficients: transparent down to line 40, then 32 / (line - 40) in 16.16.
+    EXPECT_EQ(bus.read(0x05E40000u, 4), 0x80000000u);
+    EXPECT_EQ(bus.read(0x05E400A0u, 4), 0x80000000u) << "line 40";
+    EXPECT_EQ(bus.read(0x05E400A4u, 4), 32u << 16) << "line 41";
+    EXPECT_EQ(bus.read(0x05E40220u, 4), (32u << 16) / 96) << "line 136";
+    EXPECT_EQ(bus.read(0x05E40380u, 4), 0u) << "224 lines";
+    EXPECT_EQ(bus.read(0x05E0C000u, 4), 0xFF600000u) << "rotation parameters: Xst -160";
+    EXPECT_EQ(bus.read(0x05E0C044u, 4), 1024u << 16) << "Mx";
+    EXPECT_EQ(bus.read(0x05E06000u, 2), 0x5146u) << "back screen colour";
     EXPECT_EQ(bus.read(0x05F00002u, 4), 0x42102000u) << "colours 1 and 2";
     EXPECT_EQ(bus.read(kPtmr, 2), 2u) << "VDP1 draws after each frame change";
+    EXPECT_EQ(bus.read(kVdp2Registers + 0x114, 2), 0x100u) << "black until the first frame";
     ASSERT_FALSE(bus.writes.empty());
     EXPECT_EQ(bus.writes.back(), (MemoryBus::Write{kTvmd, 2, 0x8000, bus.writes.back().pc}));
 }

@@ -20,7 +20,7 @@ using test::ManualClock;
 
 constexpr std::uint32_t kEntry = 0x06004108u;
 constexpr std::uint32_t kMasterStack = 0x060FFC00u; // the word at 0x06064E7C
-constexpr std::uint32_t kDriverImage = 0x060655A0u; // the program's code ends here
+constexpr std::uint32_t kDriverImage = 0x06065C0Cu; // after the program's code and pictures
 constexpr std::uint32_t kSlaveEntry = 0x06062B00u;
 constexpr std::uint32_t kSlaveEntryVector = 0x06000250u;
 constexpr std::uint32_t kSlaveStartPage = 0x4u; // boot ROM 0x400, the reset PC
@@ -29,13 +29,13 @@ constexpr std::uint32_t kDriverTagOffset = 0x5D6Cu;
 constexpr std::uint32_t kDemoTag = 0x44454D4Fu; // "DEMO"
 
 constexpr std::uint32_t kSlaveReady = 0x060FFC10u;
-constexpr std::uint32_t kSlaveReadyWait = 0x06064EF0u; // start_slave's last loop
-constexpr std::uint32_t kSlaveReadyWaitEnd = 0x06064EF4u;
+constexpr std::uint32_t kSlaveReadyWait = 0x06064F0Cu; // start_slave's last loop
+constexpr std::uint32_t kSlaveReadyWaitEnd = 0x06064F10u;
 constexpr std::uint32_t kSoundRam = 0x05A00000u;
 constexpr std::uint32_t kTvmd = 0x05F80000u;
 
 // About four times what the set-up takes.
-constexpr std::uint64_t kStartUpBudget = 200'000;
+constexpr std::uint64_t kStartUpBudget = 270'000;
 
 std::unique_ptr<NativeSession> makeDemoSession(const ManualClock& clock) {
     return std::make_unique<NativeSession>(test::kEprom, test::kBios, test::kCartridge,
@@ -95,8 +95,13 @@ TEST(DemoSession, MasterRunsTheStartUpAndWaitsForTheSlave) {
 
     EXPECT_EQ(session->read(0x05C00000u, 2), 0x0009u) << "the VDP1 list: system clipping";
     EXPECT_EQ(session->read(0x05E04000u, 2), 1u) << "NBG0 map: tile 1 at cell 0, 0";
-    EXPECT_EQ(session->read(0x05E05FFEu, 2), 1u) << "tile 1 at cell 63, 63";
+    EXPECT_EQ(session->read(0x05E08000u, 2), 3u) << "NBG1 map: tile 3 at cell 0, 0";
+    EXPECT_EQ(session->read(0x05E0A002u, 2), 9u) << "RBG0 map: character 9 at cell 1, 0";
     EXPECT_EQ(session->read(0x05F00002u, 4), 0x42102000u) << "colours 1 and 2";
+    // RBG0's coefficients, a long a line, worked out by the master's divider.
+    EXPECT_EQ(session->read(0x05E400A0u, 4), 0x80000000u) << "line 40, the horizon: none";
+    EXPECT_EQ(session->read(0x05E400A4u, 4), 32u << 16) << "line 41";
+    EXPECT_EQ(session->read(0x05E4037Cu, 4), (32u << 16) / 183) << "line 223";
     EXPECT_EQ(session->read(kTvmd, 2), 0x8000u) << "display on, the video set-up's last write";
     // The SCU DMA has put the driver in sound RAM, and the release found it there.
     EXPECT_EQ(session->read(kSoundRam, 4), 0x0000A000u) << "reset stack";

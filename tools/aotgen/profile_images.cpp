@@ -2,11 +2,10 @@
 
 #include "boot/sha1.hpp"
 #include "tools/aotgen/code_text.hpp"
+#include "tools/aotgen/input_file.hpp"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
@@ -36,16 +35,8 @@ constexpr std::uint32_t kDriverEntry = 0x00001000;
 constexpr std::size_t kDriverTagOffset = 0x5D6C;
 constexpr std::size_t kDriverBytes = 0x5E00; // sound RAM 0 to the end of the last 68000 page
 
-Bytes readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read image " + path);
-    }
-    return Bytes{std::istreambuf_iterator<char>(in), {}};
-}
-
 Bytes readSized(const std::string& path, std::size_t size) {
-    Bytes bytes = readFile(path);
+    Bytes bytes = readInputFile("image", path, size);
     if (bytes.size() != size) {
         throw std::runtime_error("image " + path + " has " + std::to_string(bytes.size()) +
                                  " bytes, expected " + std::to_string(size));
@@ -98,7 +89,7 @@ void findSoundDriver(const ImageSet& images, const Bytes& eprom, const Bytes& ca
 
 void readResident(const std::string& path, ProfileConstants& constants, GuestMemory& sh2Memory,
                   bool placeCode) {
-    Bytes bytes = readFile(path);
+    Bytes bytes = readInputFile("resident profile", path, kLegacyResidentSize);
     std::string* digest = nullptr;
     if (bytes.size() == kResidentSize) {
         digest = &constants.residentDigest;

@@ -23,7 +23,9 @@ std::vector<std::uint8_t> readInputFile(const std::string& what, const std::stri
         throw std::runtime_error("cannot read " + what + " " + path);
     }
     std::vector<std::uint8_t> bytes;
-    // One byte past the limit tells a file that is too long from one that fits exactly.
+    // One byte past the limit tells a file that is too long from one that fits exactly. The
+    // room is taken once (and only touched as it fills), so a 48 MiB image is never moved.
+    bytes.reserve(limit + 1);
     while (in && bytes.size() <= limit) {
         const std::size_t had = bytes.size();
         bytes.resize(had + std::min(kChunkBytes, limit + 1 - had));

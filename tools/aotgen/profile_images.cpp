@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
@@ -53,11 +54,29 @@ bool isLetter(std::uint8_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// First even offset where the reset vectors stand with four letters at the tag offset.
+// First even offset where the reset vectors stand with four letters at the tag offset. The
+// search goes from one 0xA0 byte (the stack vector's third) to the next, so the 48 MiB
+// cartridge, mostly other bytes, costs a few library scans instead of a test per word.
 std::optional<std::size_t> findDriver(const Bytes& bytes) {
-    for (std::size_t o = 0; o + kDriverTagOffset + 4 <= bytes.size(); o += 2) {
-        if (be32(bytes, o) == kDriverStack && be32(bytes, o + 4) == kDriverEntry &&
-            isLetter(bytes[o + kDriverTagOffset]) && isLetter(bytes[o + kDriverTagOffset + 1]) &&
+    constexpr std::size_t kMarkOffset = 2;
+    constexpr std::uint8_t kMark = kDriverStack >> 8 & 0xFF;
+    const std::uint8_t* const begin = bytes.data();
+    const std::uint8_t* const end = begin + bytes.size();
+    for (const std::uint8_t* mark = begin; mark != end;) {
+        mark = static_cast<const std::uint8_t*>(
+            std::memchr(mark, kMark, static_cast<std::size_t>(end - mark)));
+        if (mark == nullptr) {
+            break;
+        }
+        const std::size_t at = static_cast<std::size_t>(mark - begin);
+        ++mark;
+        if (at < kMarkOffset || (at - kMarkOffset) % 2 != 0) {
+            continue;
+        }
+        const std::size_t o = at - kMarkOffset;
+        if (o + kDriverTagOffset + 4 <= bytes.size() && be32(bytes, o) == kDriverStack &&
+            be32(bytes, o + 4) == kDriverEntry && isLetter(bytes[o + kDriverTagOffset]) &&
+            isLetter(bytes[o + kDriverTagOffset + 1]) &&
             isLetter(bytes[o + kDriverTagOffset + 2]) &&
             isLetter(bytes[o + kDriverTagOffset + 3])) {
             return o;

@@ -16,7 +16,10 @@ function(velmora_add_fuzzer name)
     target_link_libraries(${target} PRIVATE ${F_LIBRARIES})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
-    add_dependencies(fuzz_harnesses ${target} ${F_DEPENDS})
+    if(F_DEPENDS)
+        add_dependencies(${target} ${F_DEPENDS})
+    endif()
+    add_dependencies(fuzz_harnesses ${target})
     add_test(NAME ${target}
              COMMAND bash ${VELMORA_FUZZ_RUNNER} --runs ${F_RUNS} $<TARGET_FILE:${target}>
                      ${VELMORA_FUZZ_CORPORA}/${name} ${CMAKE_CURRENT_BINARY_DIR}/scratch/${name})

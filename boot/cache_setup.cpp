@@ -23,6 +23,7 @@ void writeControl(NativeCodePolicy& policy, std::uint8_t value) {
 
 void bios_000040ce(NativeCodePolicy& codePolicy) {
     codePolicy.writes.clear();
+    codePolicy.recordedLines = 0;
     writeControl(codePolicy, 0);
     for (std::uint32_t way = 0; way < kWays; ++way) {
         writeControl(codePolicy, static_cast<std::uint8_t>(way << kWaySelectShift));

@@ -30,6 +30,9 @@ struct NativeCodePolicy {
     std::vector<CacheWrite> writes;
     std::uint64_t purges = 0;
     std::uint8_t ccr = 0;
+    // Address-array lines already in `writes` since the reset: a line is recorded once, so a
+    // guest that purges its cache every frame keeps the record bounded.
+    std::uint64_t recordedLines = 0;
 };
 
 } // namespace velmora

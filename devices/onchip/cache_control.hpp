@@ -22,7 +22,8 @@ constexpr bool isAssociativePurge(std::uint32_t address) {
 
 std::uint8_t readCacheControl(const NativeCodePolicy& policy);
 void writeCacheControl(NativeCodePolicy& policy, std::uint8_t value);
-// Only the reset form (0) is accepted; it is recorded and counts one purge.
+// Only the reset form (0) is accepted; it counts one purge and is recorded the first time
+// its line is cleared.
 void writeCacheAddressArray(NativeCodePolicy& policy, std::uint32_t address, std::uint32_t value);
 void purgeCacheLine(NativeCodePolicy& policy);
 

@@ -224,6 +224,24 @@ TEST_F(DeviceWindows, CacheWindowsRecordForTheRunningCpu) {
     Access::resetSlaveOnChip(*session);
 }
 
+// A game that clears every cache line each frame: a minute of it leaves the record at most one
+// clear of each line longer, while every clear still counts.
+TEST_F(DeviceWindows, CachePurgeLoopKeepsTheRecordFlat) {
+    NativeCodePolicy& policy = Access::codePolicy(*session)[0];
+    const std::size_t writesBefore = policy.writes.size();
+    const std::uint64_t purgesBefore = policy.purges;
+    constexpr std::uint64_t kFrames = 3600;
+    constexpr std::uint32_t kLines = 64;
+    for (std::uint64_t frame = 0; frame < kFrames; ++frame) {
+        for (std::uint32_t line = 0; line < kLines; ++line) {
+            session->write(0x60000000 + 16 * line, 4, 0);
+        }
+    }
+    EXPECT_LE(policy.writes.size(), writesBefore + kLines);
+    EXPECT_EQ(policy.writes.back(), (CacheWrite{0x600003F0, 0, 4}));
+    EXPECT_EQ(policy.purges, purgesBefore + kFrames * kLines);
+}
+
 TEST_F(DeviceWindows, SmpcRegistersAndIntbackThroughTheMap) {
     NativeSmpc& smpc = Access::smpc(*session);
     session->write(0x00100000, 2, 0x0001); // IREG0 and the even byte before it

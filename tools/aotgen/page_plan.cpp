@@ -1,44 +1,35 @@
 #include "tools/aotgen/page_plan.hpp"
 
-#include <algorithm>
-#include <fstream>
+#include "tools/aotgen/input_file.hpp"
+#include "tools/aotgen/numbers.hpp"
+
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
 namespace velmora::aotgen {
 namespace {
 
-std::uint32_t parseHex(const std::string& text, int line) {
-    std::size_t used = 0;
-    unsigned long value = 0;
-    try {
-        value = std::stoul(text, &used, 16);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || text.empty() || value > 0xFFFFFF) {
+constexpr std::uint32_t kLastPage = 0xFFFFFF; // 32-bit addresses
+
+std::uint32_t parsePage(const std::string& text, int line) {
+    const std::optional<std::uint64_t> value = parseHexNumber(text);
+    if (!value || *value > kLastPage) {
         throw std::runtime_error("page plan line " + std::to_string(line) + ": bad page number '" +
                                  text + "'");
     }
-    return static_cast<std::uint32_t>(value);
+    return static_cast<std::uint32_t>(*value);
 }
 
-void addRun(std::vector<std::uint32_t>& pages, const std::string& run, int line) {
+void addRun(std::vector<PageRun>& runs, const std::string& run, int line) {
     const std::size_t dash = run.find('-');
-    const std::uint32_t first = parseHex(run.substr(0, dash), line);
+    const std::uint32_t first = parsePage(run.substr(0, dash), line);
     const std::uint32_t last =
-        dash == std::string::npos ? first : parseHex(run.substr(dash + 1), line);
+        dash == std::string::npos ? first : parsePage(run.substr(dash + 1), line);
     if (last < first) {
         throw std::runtime_error("page plan line " + std::to_string(line) + ": empty run");
     }
-    for (std::uint32_t page = first; page <= last; ++page) {
-        pages.push_back(page);
-    }
-}
-
-void normalise(std::vector<std::uint32_t>& pages) {
-    std::sort(pages.begin(), pages.end());
-    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    runs.push_back({first, last, line});
 }
 
 } // namespace
@@ -63,27 +54,20 @@ PagePlan parsePagePlan(const std::string& text) {
                                      ": expected a processor and one run");
         }
         if (cpu == "sh2") {
-            addRun(plan.sh2Pages, run, line);
+            addRun(plan.sh2Runs, run, line);
         } else if (cpu == "m68k") {
-            addRun(plan.m68kPages, run, line);
+            addRun(plan.m68kRuns, run, line);
         } else {
             throw std::runtime_error("page plan line " + std::to_string(line) +
                                      ": unknown processor '" + cpu + "'");
         }
     }
-    normalise(plan.sh2Pages);
-    normalise(plan.m68kPages);
     return plan;
 }
 
 PagePlan readPagePlan(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        throw std::runtime_error("cannot read page plan " + path);
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parsePagePlan(text.str());
+    const std::vector<std::uint8_t> bytes = readInputFile("page plan", path, kPagePlanLimit);
+    return parsePagePlan(std::string(bytes.begin(), bytes.end()));
 }
 
 } // namespace velmora::aotgen

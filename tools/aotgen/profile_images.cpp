@@ -2,11 +2,11 @@
 
 #include "boot/sha1.hpp"
 #include "tools/aotgen/code_text.hpp"
+#include "tools/aotgen/input_file.hpp"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
@@ -36,16 +36,8 @@ constexpr std::uint32_t kDriverEntry = 0x00001000;
 constexpr std::size_t kDriverTagOffset = 0x5D6C;
 constexpr std::size_t kDriverBytes = 0x5E00; // sound RAM 0 to the end of the last 68000 page
 
-Bytes readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read image " + path);
-    }
-    return Bytes{std::istreambuf_iterator<char>(in), {}};
-}
-
 Bytes readSized(const std::string& path, std::size_t size) {
-    Bytes bytes = readFile(path);
+    Bytes bytes = readInputFile("image", path, size);
     if (bytes.size() != size) {
         throw std::runtime_error("image " + path + " has " + std::to_string(bytes.size()) +
                                  " bytes, expected " + std::to_string(size));
@@ -62,11 +54,29 @@ bool isLetter(std::uint8_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// First even offset where the reset vectors stand with four letters at the tag offset.
+// First even offset where the reset vectors stand with four letters at the tag offset. The
+// search goes from one 0xA0 byte (the stack vector's third) to the next, so the 48 MiB
+// cartridge, mostly other bytes, costs a few library scans instead of a test per word.
 std::optional<std::size_t> findDriver(const Bytes& bytes) {
-    for (std::size_t o = 0; o + kDriverTagOffset + 4 <= bytes.size(); o += 2) {
-        if (be32(bytes, o) == kDriverStack && be32(bytes, o + 4) == kDriverEntry &&
-            isLetter(bytes[o + kDriverTagOffset]) && isLetter(bytes[o + kDriverTagOffset + 1]) &&
+    constexpr std::size_t kMarkOffset = 2;
+    constexpr std::uint8_t kMark = kDriverStack >> 8 & 0xFF;
+    const std::uint8_t* const begin = bytes.data();
+    const std::uint8_t* const end = begin + bytes.size();
+    for (const std::uint8_t* mark = begin; mark != end;) {
+        mark = static_cast<const std::uint8_t*>(
+            std::memchr(mark, kMark, static_cast<std::size_t>(end - mark)));
+        if (mark == nullptr) {
+            break;
+        }
+        const std::size_t at = static_cast<std::size_t>(mark - begin);
+        ++mark;
+        if (at < kMarkOffset || (at - kMarkOffset) % 2 != 0) {
+            continue;
+        }
+        const std::size_t o = at - kMarkOffset;
+        if (o + kDriverTagOffset + 4 <= bytes.size() && be32(bytes, o) == kDriverStack &&
+            be32(bytes, o + 4) == kDriverEntry && isLetter(bytes[o + kDriverTagOffset]) &&
+            isLetter(bytes[o + kDriverTagOffset + 1]) &&
             isLetter(bytes[o + kDriverTagOffset + 2]) &&
             isLetter(bytes[o + kDriverTagOffset + 3])) {
             return o;
@@ -98,7 +108,7 @@ void findSoundDriver(const ImageSet& images, const Bytes& eprom, const Bytes& ca
 
 void readResident(const std::string& path, ProfileConstants& constants, GuestMemory& sh2Memory,
                   bool placeCode) {
-    Bytes bytes = readFile(path);
+    Bytes bytes = readInputFile("resident profile", path, kLegacyResidentSize);
     std::string* digest = nullptr;
     if (bytes.size() == kResidentSize) {
         digest = &constants.residentDigest;

@@ -412,12 +412,13 @@ TEST_F(CpuDma, HighRamTransferServesOnlyHighWorkRam) {
 
 TEST_F(OnChip, CacheRecordsAddressArrayClearsAndPurges) {
     writeCacheAddressArray(policy, 0x60000010, 0);
-    EXPECT_EQ(policy.writes, (std::vector<CacheWrite>{{0x60000010, 0, 4}}));
-    EXPECT_EQ(policy.purges, 1u);
+    writeCacheAddressArray(policy, 0x60000010, 0);
+    EXPECT_EQ(policy.writes, (std::vector<CacheWrite>{{0x60000010, 0, 4}})) << "once per line";
+    EXPECT_EQ(policy.purges, 2u);
     EXPECT_EQ(errorOf<std::runtime_error>([&] { writeCacheAddressArray(policy, 0x60000020, 1); }),
               "Non-reset cache-tag mutation needs a native coherency contract");
     purgeCacheLine(policy);
-    EXPECT_EQ(policy.purges, 2u);
+    EXPECT_EQ(policy.purges, 3u);
     EXPECT_TRUE(isCacheAddressArray(0x600003F0));
     EXPECT_FALSE(isCacheAddressArray(0x60000014));
     EXPECT_FALSE(isCacheAddressArray(0x60000400));

@@ -14,6 +14,7 @@
 #include "devices/onchip/divider.hpp"
 #include "devices/onchip/free_running_timer.hpp"
 #include "devices/smpc/smpc.hpp"
+#include "session/session_hook.hpp"
 #include "sound/native_scsp.hpp"
 #include "video/native_frame.hpp"
 #include "video/native_video_view.hpp"
@@ -122,17 +123,16 @@ public:
     static constexpr std::size_t kScuDmaCost = 2;
 
     // Observers, installed by the host before the run; an empty one is not called.
-    std::function<void(bool slave, std::uint32_t pc)> programCounterHook;
-    std::function<void(bool slave, std::uint32_t pc, std::uint32_t address, std::uint32_t width,
-                       std::uint64_t value)>
+    SessionHook<void(bool slave, std::uint32_t pc)> programCounterHook;
+    SessionHook<void(bool slave, std::uint32_t pc, std::uint32_t address, std::uint32_t width,
+                     std::uint64_t value)>
         storeHook;
-    std::function<void(std::uint32_t address, std::uint8_t value)> inputReadHook;
-    std::function<void(bool slave, int source, std::uint32_t vector, std::uint32_t handler,
-                       std::uint32_t pc)>
+    SessionHook<void(std::uint32_t address, std::uint8_t value)> inputReadHook;
+    SessionHook<void(bool slave, int source, std::uint32_t vector, std::uint32_t handler,
+                     std::uint32_t pc)>
         interruptHook;
-    std::function<void(std::uint32_t pc)> soundProgramCounterHook;
-    std::function<void(const NativeVideoView& view, std::uint64_t gameNs,
-                       std::uint64_t sourceFrame)>
+    SessionHook<void(std::uint32_t pc)> soundProgramCounterHook;
+    SessionHook<void(const NativeVideoView& view, std::uint64_t gameNs, std::uint64_t sourceFrame)>
         videoCallback;
 
     // Register files and run statistics, read by the host after the run.

@@ -14,6 +14,7 @@
 #include "devices/onchip/divider.hpp"
 #include "devices/onchip/free_running_timer.hpp"
 #include "devices/smpc/smpc.hpp"
+#include "session/calibrated_steady_clock.hpp"
 #include "session/session_hook.hpp"
 #include "sound/native_scsp.hpp"
 #include "video/native_frame.hpp"
@@ -114,6 +115,7 @@ public:
     void deliverSoundInterrupt();
     // Brings the sound chip up to the current guest time.
     void pollScsp();
+    void pollScsp(std::uint64_t now);
     // Posts the SCU sound request when the SCSP's main-CPU interrupt line has risen.
     void updateSoundRequest();
 
@@ -147,7 +149,8 @@ public:
 private:
     friend struct NativeSessionTestAccess;
 
-    std::uint64_t guestNow() const;
+    std::uint64_t guestNow();
+    std::uint64_t hostNow() { return steadyHostClock ? steadyClock.now() : hostClock(); }
     // The SH-2 whose turn it is.
     const aot::Context& currentContext() const {
         return currentIsSlave ? slaveContext : masterContext;
@@ -177,6 +180,8 @@ public:
     // publishes the state once when a frame boundary was crossed. Returns the sample taken
     // before those events ran.
     RasterSample pollVideo();
+    // The same at the guest time `now`, without the sample: the poll of a scheduler pass.
+    void pollVideo(std::uint64_t now);
     // The current video state as a picture; the host time it takes is kept out of guest time.
     NativeFrame composeFrame();
 
@@ -191,7 +196,10 @@ private:
     void frameBoundary();
     void eraseFramebuffer(std::span<std::uint8_t> framebuffer);
     void submitControlDraw();
-    void pollGpu();
+    void pollGpu(std::uint64_t now);
+    // The raster clock configured for the stored TVMD and clock28; returns its generation.
+    std::uint64_t configureRaster(std::uint64_t now);
+    RasterSample sampleVideo(std::uint64_t now);
     std::span<std::uint8_t> drawFramebuffer();
     NativeVideoView videoView() const;
     // Posts an SCU interrupt source, then starts the SCU DMA channels waiting for its factor.
@@ -205,6 +213,7 @@ private:
     bool eraseRequested = false;
     std::uint64_t lastRasterDots = 0;
     std::uint64_t lastRasterGeneration = 0;
+    std::uint64_t rasterDueNs = 0; // before it no raster event can fall due
     std::uint64_t drawStartNs = 0;
     std::uint64_t drawUnitsConsumed = 0;
     std::uint16_t latchedHcnt = 0;
@@ -230,14 +239,17 @@ public:
     std::uint64_t runCooperative(std::uint64_t budget);
     // Enters the current SH-2's highest pending interrupt when it is above SR's mask.
     void deliverCaptureInterrupt();
+    // The same with the timer brought up to the guest time `now`.
+    void deliverCaptureInterrupt(std::uint64_t now);
     // SMPC command 0x02: a held slave starts afresh from the boot ROM's reset vectors.
     void startSlave();
 
 private:
     aot::Context& currentContext() { return currentIsSlave ? slaveContext : masterContext; }
     std::uint64_t totalRetired() const;
-    // One SH-2 slice of at most `units`; true when the CPU asked to yield.
-    bool runSh2Slice(std::uint64_t units);
+    // One SH-2 slice of at most `units`, entered at the pass's guest time `now`; true when the
+    // CPU asked to yield.
+    bool runSh2Slice(std::uint64_t units, std::uint64_t now);
     void switchTurn();
     // A 16- or 32-bit write to the SINIT/MINIT window (folded address).
     void stopRequest(std::uint32_t folded);
@@ -268,8 +280,19 @@ private:
         std::uint64_t entry = 0;
         std::uint32_t depth = 0;
     };
+    // Guest nanoseconds, read as guestClock().
+    class GuestClock {
+    public:
+        explicit GuestClock(NativeSession& session) : session_(session) {}
+        std::uint64_t operator()() const { return session_.guestNow(); }
+
+    private:
+        NativeSession& session_;
+    };
+    CalibratedSteadyClock steadyClock;
+    bool steadyHostClock = false; // hostClock reads steadyClock, which hostNow reads directly
     Clock hostClock;
-    Clock guestClock;
+    GuestClock guestClock{*this};
     WorkScope workScope;
     std::uint64_t excludedHostTime = 0;
     std::uint64_t startGuestTime = 0;
@@ -288,9 +311,11 @@ private:
     void triggerScuDma(std::uint32_t factor);
     // Completes a pending INTBACK step whose time has come.
     void pollSmpc();
+    void pollSmpc(std::uint64_t now);
     // Brings the free-running timer of CPU `cpu` (0 master, 1 slave) up to date; FRC is the
     // low 16 bits of the result.
     std::uint32_t counter(std::uint32_t cpu);
+    std::uint32_t counter(std::uint32_t cpu, std::uint64_t now);
     // An input-capture edge on CPU `cpu`, as a SINIT or MINIT write aimed at it makes.
     void captureInput(std::uint32_t cpu);
     // The slave's on-chip block as it starts: all zero, its timer counting from now.
@@ -314,5 +339,10 @@ private:
     NativeSmpc smpc; // its calendar starts with guest time, at the end of construction
     NativeArcadeIo arcadeIo;
 };
+
+inline std::uint64_t NativeSession::guestNow() {
+    // Guest time stands still while host work is being excluded from it.
+    return (workScope.depth != 0 ? workScope.entry : hostNow()) - excludedHostTime;
+}
 
 } // namespace velmora

@@ -61,8 +61,14 @@ void NativeSession::pollScsp() {
     scsp.poll(guestClock());
 }
 
+void NativeSession::pollScsp(std::uint64_t now) {
+    scsp.poll(now);
+}
+
 void NativeSession::updateSoundRequest() {
-    const bool level = (scsp.read(scsp::kMcieb) & scsp.read(scsp::kMcipd)) != 0;
+    // Plain register words: read them directly, as every pass does.
+    const bool level = (scsp.registers[scsp::wordAt(scsp::kMcieb)] &
+                        scsp.registers[scsp::wordAt(scsp::kMcipd)]) != 0;
     if (level && !scspLevel) {
         postScu(kScuSoundRequest);
     }

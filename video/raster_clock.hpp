@@ -37,6 +37,8 @@ public:
 
     // Raises "Native video clock moved backwards" for a time before the origin.
     RasterSample sample(std::uint64_t nowNs) const;
+    // The first guest time whose sample has at least `dots` dot clocks.
+    std::uint64_t timeOfDot(std::uint64_t dots) const;
 
     std::uint64_t origin() const { return origin_; }
     std::uint64_t generation() const { return generation_; } // 0: never configured
@@ -44,6 +46,8 @@ public:
     bool clock28() const { return clock28_; }
 
 private:
+    std::uint64_t dotClock() const;
+
     std::uint64_t origin_ = 0;
     std::uint64_t generation_ = 0;
     std::uint16_t tvmd_ = 0;

@@ -49,6 +49,19 @@ std::uint32_t FreeRunningTimer::counter(std::uint64_t now, bool clock28) {
         throw std::runtime_error(kExternalClock);
     }
     const std::uint64_t rate = (clock28 ? kClock28Hz : kClockHz) >> (3 + 2 * select);
+    if (state_.rate == 0) {
+        state_.rate = rate;
+    } else if (rate != state_.rate) {
+        // The SH-2 clock changed (clock28): the count so far runs at the old rate, and the new
+        // rate counts on from it.
+        loadFrc(static_cast<std::uint16_t>(advance(now)), now);
+        state_.rate = rate;
+    }
+    return advance(now);
+}
+
+std::uint32_t FreeRunningTimer::advance(std::uint64_t now) {
+    const std::uint64_t rate = state_.rate;
     const std::uint64_t elapsed = now - state_.epoch;
     // rate x elapsed / 10^9, rounded down, without overflowing 64 bits.
     const std::uint64_t ticks = rate * (elapsed / kNanosecondsPerSecond) +
@@ -153,12 +166,13 @@ void FreeRunningTimer::loadFrc(std::uint16_t value, std::uint64_t now) {
     state_.frcBase = value;
     state_.epoch = now;
     state_.ticks = 0;
+    state_.rate = 0; // the clock select may be about to change
 }
 
+// The flag comes first: a count that cannot be taken leaves it set.
 void FreeRunningTimer::capture(std::uint64_t now, bool clock28) {
-    const auto count = static_cast<std::uint16_t>(counter(now, clock28));
     image(kFtcsr) |= kFtcsrInputCapture;
-    state_.ficr = count;
+    state_.ficr = static_cast<std::uint16_t>(counter(now, clock28));
 }
 
 } // namespace velmora

@@ -11,8 +11,9 @@ namespace velmora {
 struct NativeFreeRunningTimer {
     std::uint16_t frcBase = 0;
     std::uint16_t ficr = 0;  // the input-capture value
-    std::uint64_t epoch = 0; // guest ns at the last FRC load
+    std::uint64_t epoch = 0; // guest ns at the last FRC load or change of rate
     std::uint64_t ticks = 0; // ticks from the epoch to the last look at the timer
+    std::uint64_t rate = 0;  // ticks per second since the epoch; 0: the rate of the next look
 };
 
 struct NativeOutputCompare {
@@ -53,6 +54,8 @@ public:
 private:
     std::uint8_t& image(std::uint32_t address) { return onChip_.image[address - kOnChipBase]; }
     std::uint16_t& selectedCompare();
+    // The count at the stored rate, its flags brought up to date.
+    std::uint32_t advance(std::uint64_t now);
 
     OnChipResetConfiguration& onChip_;
     NativeFreeRunningTimer& state_;

@@ -105,6 +105,26 @@ TEST_F(OnChip, RateChangeKeepsTheCountContinuous) {
     EXPECT_EQ(timer.counter(2 * kSecond, true) & 0xFFFF, (0x9E99u + 223'721u) & 0xFFFF);
 }
 
+TEST_F(OnChip, SystemClockChangeKeepsTheCountContinuous) {
+    compare.ocra = 0x4000;
+    compare.ocrb = 0x8000;
+    EXPECT_EQ(timer.counter(kSecond, true) & 0xFFFF, 40'601u); // 3,579,545 ticks
+    ASSERT_TRUE(timer.writeByte(kFtcsr, 0, kSecond, true));
+    // clock28 cleared with no time passing: the count and the flags stay.
+    EXPECT_EQ(timer.counter(kSecond, false) & 0xFFFF, 40'601u);
+    EXPECT_EQ(flags(), 0);
+    // The slower clock counts on from there: 3,355,823 ticks a second.
+    EXPECT_EQ(timer.counter(2 * kSecond, false) & 0xFFFF, (40'601u + 3'355'823u) & 0xFFFF);
+    EXPECT_EQ(flags(), kFtcsrOverflow | kFtcsrCompareA | kFtcsrCompareB);
+}
+
+TEST_F(OnChip, CaptureSetsTheFlagEvenWhenTheCountCannotBeTaken) {
+    image(kTcr) = 3;
+    EXPECT_EQ(errorOf<std::exception>([&] { timer.capture(0, true); }),
+              "External free-running timer clock source pending");
+    EXPECT_EQ(flags(), kFtcsrInputCapture);
+}
+
 TEST_F(OnChip, FrcLoadsAndByteRegisters) {
     timer.loadFrc(0x1234, 0);
     EXPECT_EQ(timer.readByte(0xFFFFFE12, 0, true), 0x12);

@@ -197,6 +197,10 @@ private:
     void eraseFramebuffer(std::span<std::uint8_t> framebuffer);
     void submitControlDraw();
     void pollGpu(std::uint64_t now);
+    void advanceVideo(std::uint64_t now);
+    // Whether a pass's video poll has nothing to do: no list runs, the timing is the one
+    // configured and no raster event can fall due before rasterDueNs.
+    bool videoQuiet(std::uint64_t now) const;
     // The raster clock configured for the stored TVMD and clock28; returns its generation.
     std::uint64_t configureRaster(std::uint64_t now);
     RasterSample sampleVideo(std::uint64_t now);
@@ -339,6 +343,22 @@ private:
     NativeSmpc smpc; // its calendar starts with guest time, at the end of construction
     NativeArcadeIo arcadeIo;
 };
+
+// Until the next line start or H-blank start no raster event can fall due, so the sample and
+// the crossing walk are left to the first pass at or after it; the walk then covers the whole
+// span since the last one. Inline: every scheduler pass asks.
+inline bool NativeSession::videoQuiet(std::uint64_t now) const {
+    const auto tvmd = static_cast<std::uint16_t>(vdp2Registers[0] << 8 | vdp2Registers[1]);
+    return !vdp1Job.running && now < rasterDueNs &&
+           rasterClock.generation() == lastRasterGeneration && rasterClock.tvmd() == tvmd &&
+           rasterClock.clock28() == clock28(workRam->bytes);
+}
+
+inline void NativeSession::pollVideo(std::uint64_t now) {
+    if (!videoQuiet(now)) {
+        advanceVideo(now);
+    }
+}
 
 inline std::uint64_t NativeSession::guestNow() {
     // Guest time stands still while host work is being excluded from it.

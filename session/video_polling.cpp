@@ -25,10 +25,7 @@ RasterSample NativeSession::pollVideo() {
     return sampleVideo(now);
 }
 
-// Until the next line start or H-blank start no raster event can fall due, so the sample and
-// the crossing walk are left to the first pass at or after it; the walk then covers the whole
-// span since the last one.
-void NativeSession::pollVideo(std::uint64_t now) {
+void NativeSession::advanceVideo(std::uint64_t now) {
     pollGpu(now);
     if (configureRaster(now) == lastRasterGeneration && now < rasterDueNs) {
         return;

@@ -44,8 +44,15 @@ public:
     // The 1 MiB sound RAM in guest byte order; the model only reads it.
     void attachSampleRam(std::span<const std::uint8_t> ram) { sampleRam = ram; }
 
-    // Renders the frames due up to nowNs, then steps the timers.
-    void poll(std::uint64_t nowNs);
+    // Renders the frames due up to nowNs, then steps the timers. Before dueNs nothing changes:
+    // no frame is due and no timer steps (inline: every scheduler pass asks). A time before the
+    // last poll takes the full path, which refuses it.
+    void poll(std::uint64_t nowNs) {
+        if (nowNs < dueNs && nowNs >= polledNs) {
+            return;
+        }
+        pollFully(nowNs);
+    }
 
     // One register word; never polls.
     std::uint16_t read(std::uint32_t offset) const;
@@ -81,6 +88,7 @@ private:
     std::uint16_t word(std::uint32_t offset) const { return registers[scsp::wordAt(offset)]; }
     std::uint16_t* slotWords(std::uint32_t slot) { return &registers[slot * scsp::kSlotWords]; }
     std::uint16_t monitorWord() const;
+    void pollFully(std::uint64_t nowNs);
     void stepTimers(std::uint64_t nowNs);
     // The first guest time after the last poll at which a poll renders or steps a timer.
     std::uint64_t nextChangeNs() const;

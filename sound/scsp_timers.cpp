@@ -21,12 +21,7 @@ std::uint64_t timeOfPeriods(std::uint64_t startNs, std::uint64_t periods) {
 
 } // namespace
 
-// Before dueNs nothing changes: no frame is due and no timer steps. A time before the last poll
-// takes the full path, which refuses it.
-void NativeScsp::poll(std::uint64_t nowNs) {
-    if (nowNs < dueNs && nowNs >= polledNs) {
-        return;
-    }
+void NativeScsp::pollFully(std::uint64_t nowNs) {
     renderUntil(nowNs);
     stepTimers(nowNs);
     polledNs = nowNs;

@@ -7,8 +7,6 @@
 namespace velmora {
 namespace {
 
-constexpr std::size_t kClockSelectOffset = 0x324;
-
 constexpr std::uint64_t kNanosecondsPerSecond = 1'000'000'000;
 constexpr std::uint64_t kDotBase28 = 57'272'724;
 constexpr std::uint64_t kDotBase26 = 53'693'178;
@@ -34,14 +32,6 @@ constexpr std::uint32_t kVcntLast240 = 245;
 constexpr std::uint32_t kVcntSkip = 249;
 
 } // namespace
-
-bool clock28(std::span<const std::uint8_t> highWorkRam) {
-    if (highWorkRam.size() < kClockSelectOffset + 4) {
-        throw std::out_of_range("Unimplemented work RAM address");
-    }
-    const auto word = highWorkRam.subspan(kClockSelectOffset, 4);
-    return (word[0] | word[1] | word[2] | word[3]) != 0;
-}
 
 std::uint64_t NativeRasterClock::configure(std::uint16_t tvmd, bool clock28, std::uint64_t nowNs) {
     if (tvmd & kExclusiveMonitor) {

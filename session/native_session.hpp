@@ -327,6 +327,19 @@ private:
 
     // What the system manager reaches on the board.
     class SmpcSide;
+    // The plain memories, which SCU DMA copies between as blocks.
+    class DmaBlocks final : public NativeDmaBlocks {
+    public:
+        explicit DmaBlocks(NativeSession& session) : session_(session) {}
+        const std::uint8_t* plainSource(std::uint32_t address, std::uint32_t length) override;
+        std::uint8_t* plainDestination(std::uint32_t address, std::uint32_t length) override;
+
+    private:
+        NativeSession& session_;
+    };
+    DmaBlocks dmaBlocks{*this};
+    // The host bytes of a range inside one alias of one memory of the map, or null.
+    std::uint8_t* plainMemory(std::uint32_t address, std::uint32_t length);
     OnChipCpu onChipCpu(bool slave);
     ScuDma scuDma();
 

@@ -1,4 +1,5 @@
 #include "aot/data_bus.hpp"
+#include "bench/two_cpu_session.hpp"
 #include "session/native_session.hpp"
 
 #include <benchmark/benchmark.h>
@@ -61,22 +62,14 @@ void verifySource(benchmark::State& state) {
 }
 BENCHMARK(verifySource)->Arg(0)->Arg(1);
 
-// The same guards with a program-counter observer installed, as the player always has one: three
-// address tests and at most one increment.
+// The same guards with the player's observers installed: three address tests and at most one
+// increment per unit.
 void verifySourceObserved(benchmark::State& state) {
     auto session = boardSession();
-    std::uint32_t ticks = 0;
-    session->programCounterHook = [&ticks](bool slave, std::uint32_t pc) {
-        if (slave && pc == 0x0606427C) {
-            ++ticks;
-        } else if (slave && pc == 0x06064330) {
-            ++ticks;
-        } else if (!slave && pc == 0x06004168) {
-            ++ticks;
-        }
-    };
+    velmora::bench::PlayerCounters counters;
+    velmora::bench::installPlayerObservers(*session, counters);
     guard(state, *session);
-    benchmark::DoNotOptimize(ticks);
+    benchmark::DoNotOptimize(counters);
 }
 BENCHMARK(verifySourceObserved)->Arg(0)->Arg(1);
 

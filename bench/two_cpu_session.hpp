@@ -43,11 +43,13 @@ struct PlayerCounters {
 // The observers as the player installs them without any trace variable.
 inline void installPlayerObservers(NativeSession& session, PlayerCounters& counters) {
     session.programCounterHook = [&counters](bool slave, std::uint32_t pc) {
-        if (slave && pc == 0x0606427C) {
-            ++counters.sortCounts[0];
-        } else if (slave && pc == 0x06064330) {
-            ++counters.sortCounts[1];
-        } else if (!slave && pc == 0x06004168) {
+        if (slave) {
+            if (pc == 0x0606427C) {
+                ++counters.sortCounts[0];
+            } else if (pc == 0x06064330) {
+                ++counters.sortCounts[1];
+            }
+        } else if (pc == 0x06004168) {
             ++counters.tickCount;
         }
     };

@@ -42,9 +42,7 @@ public:
         function_ = std::forward<F>(callable);
         bind_ = [](std::function<void(Args...)>& function) -> Target {
             if (Stored* stored = function.template target<Stored>()) {
-                return {stored, [](void* object, Args... args) {
-                            (*static_cast<Stored*>(object))(args...);
-                        }};
+                return {stored, &invoke<Stored>};
             }
             return {};
         };
@@ -60,6 +58,10 @@ private:
         void* object = nullptr;
         void (*call)(void*, Args...) = nullptr;
     };
+
+    template <class Stored> static void invoke(void* object, Args... args) {
+        (*static_cast<Stored*>(object))(args...);
+    }
 
     // The stored callable moves with function_, so every copy finds its own again.
     void rebind() {

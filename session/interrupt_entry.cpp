@@ -2,6 +2,7 @@
 #include "devices/scu/scu_interrupts.hpp"
 #include "devices/scu/scu_registers.hpp"
 #include "session/native_session.hpp"
+#include "video/raster_clock.hpp"
 
 #include <bit>
 #include <stdexcept>
@@ -47,7 +48,8 @@ void NativeSession::deliverCaptureInterrupt() {
 
 void NativeSession::deliverCaptureInterrupt(std::uint64_t now) {
     const std::uint32_t cpu = currentIsSlave ? 1 : 0;
-    counter(cpu, now);
+    FreeRunningTimer(onChip[cpu], frt[cpu], outputCompare[cpu])
+        .settle(now, clock28(workRam->bytes));
     aot::Context& context = currentContext();
     const std::uint32_t sr = context.special(aot::kOffsetSr);
 

@@ -319,7 +319,6 @@ private:
     // Brings the free-running timer of CPU `cpu` (0 master, 1 slave) up to date; FRC is the
     // low 16 bits of the result.
     std::uint32_t counter(std::uint32_t cpu);
-    std::uint32_t counter(std::uint32_t cpu, std::uint64_t now);
     // An input-capture edge on CPU `cpu`, as a SINIT or MINIT write aimed at it makes.
     void captureInput(std::uint32_t cpu);
     // The slave's on-chip block as it starts: all zero, its timer counting from now.

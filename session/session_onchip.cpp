@@ -18,11 +18,7 @@ OnChipCpu NativeSession::onChipCpu(bool slave) {
 }
 
 std::uint32_t NativeSession::counter(std::uint32_t cpu) {
-    return counter(cpu, guestClock());
-}
-
-std::uint32_t NativeSession::counter(std::uint32_t cpu, std::uint64_t now) {
-    return onChipCpu(cpu != 0).timer().counter(now, clock28(workRam->bytes));
+    return onChipCpu(cpu != 0).timer().counter(guestClock(), clock28(workRam->bytes));
 }
 
 void NativeSession::captureInput(std::uint32_t cpu) {

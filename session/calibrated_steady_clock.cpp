@@ -43,7 +43,12 @@ bool invariantCounter() {
 
 CalibratedSteadyClock::CalibratedSteadyClock()
     : origin_(std::chrono::steady_clock::now()), counterUsable_(invariantCounter()) {
-    baseTick_ = readCounter();
+    if (counterUsable_) {
+        const Pair base = readPair(kFirstPairWindowTicks);
+        counterUsable_ = base.paired;
+        baseTick_ = base.tick;
+        baseNs_ = base.ns;
+    }
 }
 
 std::uint64_t CalibratedSteadyClock::steadyNow() const {
@@ -52,41 +57,44 @@ std::uint64_t CalibratedSteadyClock::steadyNow() const {
                                           .count());
 }
 
-std::uint64_t CalibratedSteadyClock::reanchor() {
-    std::uint64_t ns = 0;
-    if (!counterUsable_) {
-        ns = steadyNow();
-    }
-    const std::uint64_t window =
-        counting_ ? static_cast<std::uint64_t>((u128{kPairWindowNs} << kScaleBits) / scale_)
-                  : kFirstPairWindowTicks;
-    for (int attempt = 0; counterUsable_ && attempt < kPairAttempts; ++attempt) {
+// The counter read just before and just after a steady reading pairs with it when the two lie
+// within `window` ticks: otherwise the thread was interrupted between them.
+CalibratedSteadyClock::Pair CalibratedSteadyClock::readPair(std::uint64_t window) const {
+    Pair pair;
+    for (int attempt = 0; attempt < kPairAttempts && !pair.paired; ++attempt) {
         const std::uint64_t before = readCounter();
-        ns = steadyNow();
+        pair.ns = steadyNow();
         const std::uint64_t after = readCounter();
-        if (after - before > window) {
-            continue; // interrupted between the readings: they do not pair
-        }
-        if (ns < kCalibrationNs || before <= baseTick_) {
-            break; // too early to measure, or a core whose counter lags: the steady reading
-        }
-        const std::uint64_t tick = before + (after - before) / 2;
-        const u128 scale = (u128{ns - baseNs_} << kScaleBits) / (tick - baseTick_);
-        if (scale < kLeastScale || scale > kGreatestScale) {
-            // Not a counter that keeps time: the steady clock it is, from now on.
-            counterUsable_ = false;
-            counting_ = false;
-            break;
-        }
-        scale_ = static_cast<std::uint64_t>(scale);
-        anchorTick_ = tick;
-        anchorNs_ = ns;
-        periodTicks_ = static_cast<std::uint64_t>((u128{kAnchorPeriodNs} << kScaleBits) / scale);
-        counting_ = true;
-        break;
+        pair.paired = after - before <= window;
+        pair.tick = before + (after - before) / 2;
     }
-    last_ = ns > last_ ? ns : last_;
-    return last_;
+    return pair;
+}
+
+std::uint64_t CalibratedSteadyClock::reanchor() {
+    if (!counterUsable_) {
+        return keep(steadyNow());
+    }
+    const Pair pair = readPair(
+        counting_ ? static_cast<std::uint64_t>((u128{kPairWindowNs} << kScaleBits) / scale_)
+                  : kFirstPairWindowTicks);
+    // Too early to measure the rate, or a core whose counter lags: the steady reading serves.
+    if (!pair.paired || pair.ns - baseNs_ < kCalibrationNs || pair.tick <= baseTick_) {
+        return keep(pair.ns);
+    }
+    const u128 scale = (u128{pair.ns - baseNs_} << kScaleBits) / (pair.tick - baseTick_);
+    if (scale < kLeastScale || scale > kGreatestScale) {
+        // Not a counter that keeps time: the steady clock it is, from now on.
+        counterUsable_ = false;
+        counting_ = false;
+        return keep(pair.ns);
+    }
+    scale_ = static_cast<std::uint64_t>(scale);
+    anchorTick_ = pair.tick;
+    anchorNs_ = pair.ns;
+    periodTicks_ = static_cast<std::uint64_t>((u128{kAnchorPeriodNs} << kScaleBits) / scale);
+    counting_ = true;
+    return keep(pair.ns);
 }
 
 } // namespace velmora

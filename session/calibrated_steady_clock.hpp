@@ -25,9 +25,7 @@ public:
             const std::uint64_t elapsed = readCounter() - anchorTick_;
             // A counter that went backwards (another core) wraps far past the period.
             if (elapsed < periodTicks_) [[likely]] {
-                const std::uint64_t ns = anchorNs_ + ((elapsed * scale_) >> kScaleBits);
-                last_ = ns > last_ ? ns : last_;
-                return last_;
+                return keep(anchorNs_ + ((elapsed * scale_) >> kScaleBits));
             }
         }
         return reanchor();
@@ -41,6 +39,19 @@ public:
 
 private:
     static constexpr unsigned kScaleBits = 32;
+
+    struct Pair {
+        std::uint64_t tick = 0;
+        std::uint64_t ns = 0;
+        bool paired = false;
+    };
+
+    // The reading, or the previous one when that was later.
+    std::uint64_t keep(std::uint64_t ns) {
+        last_ = ns > last_ ? ns : last_;
+        return last_;
+    }
+    Pair readPair(std::uint64_t window) const;
 
     static std::uint64_t readCounter() {
 #if defined(__x86_64__)

@@ -46,10 +46,8 @@ void NativeSession::deliverCaptureInterrupt() {
     deliverCaptureInterrupt(guestClock());
 }
 
-void NativeSession::deliverCaptureInterrupt(std::uint64_t now) {
+void NativeSession::enterPendingInterrupt() {
     const std::uint32_t cpu = currentIsSlave ? 1 : 0;
-    FreeRunningTimer(onChip[cpu], frt[cpu], outputCompare[cpu])
-        .settle(now, clock28(workRam->bytes));
     aot::Context& context = currentContext();
     const std::uint32_t sr = context.special(aot::kOffsetSr);
 

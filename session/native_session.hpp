@@ -13,6 +13,8 @@
 #include "devices/onchip/cpu_dma.hpp"
 #include "devices/onchip/divider.hpp"
 #include "devices/onchip/free_running_timer.hpp"
+#include "devices/scu/scu_interrupts.hpp"
+#include "devices/scu/scu_registers.hpp"
 #include "devices/smpc/smpc.hpp"
 #include "session/calibrated_steady_clock.hpp"
 #include "session/session_hook.hpp"
@@ -245,6 +247,12 @@ public:
     void deliverCaptureInterrupt();
     // The same with the timer brought up to the guest time `now`.
     void deliverCaptureInterrupt(std::uint64_t now);
+
+private:
+    // The entry itself, once a timer flag or an SCU source requests one.
+    void enterPendingInterrupt();
+
+public:
     // SMPC command 0x02: a held slave starts afresh from the boot ROM's reset vectors.
     void startSlave();
 
@@ -370,6 +378,45 @@ inline void NativeSession::pollVideo(std::uint64_t now) {
     if (!videoQuiet(now)) {
         advanceVideo(now);
     }
+}
+
+// Without a timer request (FTCSR AND TIER) and, on the master, without an unmasked SCU source
+// there is no candidate to enter, and under SR's mask 15 none is entered: the tests are inline,
+// as every SH-2 slice asks.
+inline void NativeSession::deliverCaptureInterrupt(std::uint64_t now) {
+    const std::size_t cpu = currentIsSlave ? 1 : 0;
+    FreeRunningTimer(onChip[cpu], frt[cpu], outputCompare[cpu])
+        .settle(now, clock28(workRam->bytes));
+    constexpr std::uint32_t kSrMask = 0xF0;
+    if ((currentContext().special(aot::kOffsetSr) & kSrMask) == kSrMask) {
+        return;
+    }
+    constexpr std::uint8_t kTimerRequests = 0x8E; // ICF, OCFA, OCFB, OVF
+    constexpr std::uint32_t kTier = 0xFFFFFE10 - kOnChipBase;
+    constexpr std::uint32_t kFtcsr = 0xFFFFFE11 - kOnChipBase;
+    constexpr std::uint32_t kSources = (1u << kScuSourceCount) - 1;
+    const auto& image = onChip[cpu].image;
+    const bool timer = (image[kFtcsr] & image[kTier] & kTimerRequests) != 0;
+    const bool scu =
+        !currentIsSlave && ((platform.scuRegisters[kScuInterruptStatus / 4] | postedInterrupts) &
+                            ~platform.interruptMask & kSources) != 0;
+    if (timer || scu) {
+        enterPendingInterrupt();
+    }
+}
+
+inline void NativeSession::pollScsp(std::uint64_t now) {
+    scsp.poll(now);
+}
+
+// Plain register words, read directly: every pass asks.
+inline void NativeSession::updateSoundRequest() {
+    const bool level = (scsp.registers[scsp::wordAt(scsp::kMcieb)] &
+                        scsp.registers[scsp::wordAt(scsp::kMcipd)]) != 0;
+    if (level && !scspLevel) {
+        postScu(kScuSoundRequest);
+    }
+    scspLevel = level;
 }
 
 inline std::uint64_t NativeSession::guestNow() {

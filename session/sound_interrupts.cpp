@@ -61,18 +61,4 @@ void NativeSession::pollScsp() {
     scsp.poll(guestClock());
 }
 
-void NativeSession::pollScsp(std::uint64_t now) {
-    scsp.poll(now);
-}
-
-void NativeSession::updateSoundRequest() {
-    // Plain register words: read them directly, as every pass does.
-    const bool level = (scsp.registers[scsp::wordAt(scsp::kMcieb)] &
-                        scsp.registers[scsp::wordAt(scsp::kMcipd)]) != 0;
-    if (level && !scspLevel) {
-        postScu(kScuSoundRequest);
-    }
-    scspLevel = level;
-}
-
 } // namespace velmora

@@ -245,18 +245,14 @@ public:
     std::uint64_t runCooperative(std::uint64_t budget);
     // Enters the current SH-2's highest pending interrupt when it is above SR's mask.
     void deliverCaptureInterrupt();
-    // The same with the timer brought up to the guest time `now`.
-    void deliverCaptureInterrupt(std::uint64_t now);
-
-private:
-    // The entry itself, once a timer flag or an SCU source requests one.
-    void enterPendingInterrupt();
-
-public:
     // SMPC command 0x02: a held slave starts afresh from the boot ROM's reset vectors.
     void startSlave();
 
 private:
+    // The same entry with the timer brought up to the guest time `now`, as a slice starts.
+    void deliverCaptureInterrupt(std::uint64_t now);
+    // The entry itself, once a timer flag or an SCU source requests one.
+    void enterPendingInterrupt();
     aot::Context& currentContext() { return currentIsSlave ? slaveContext : masterContext; }
     std::uint64_t totalRetired() const;
     // One SH-2 slice of at most `units`, entered at the pass's guest time `now`; true when the

@@ -1,4 +1,5 @@
 #include "aot/data_bus.hpp"
+#include "bench/two_cpu_session.hpp"
 #include "session/native_session.hpp"
 
 #include <benchmark/benchmark.h>
@@ -43,10 +44,10 @@ void workRamWrite32(benchmark::State& state) {
 }
 BENCHMARK(workRamWrite32);
 
-// The guard every translated unit runs: a work-RAM instruction word and a boot-ROM pair.
-void verifySource(benchmark::State& state) {
-    auto session = boardSession();
-    velmora::aot::DataBus& bus = *session;
+// The guard every translated unit runs: a work-RAM instruction word (arg 0) and a boot-ROM
+// pair (arg 1).
+void guard(benchmark::State& state, velmora::NativeSession& session) {
+    velmora::aot::DataBus& bus = session;
     const bool pair = state.range(0) != 0;
     const std::uint32_t address = pair ? 0x00000200 : 0x06004108;
     const std::uint32_t opcode = pair ? 0xE0017002 : 0x7001;
@@ -55,7 +56,22 @@ void verifySource(benchmark::State& state) {
         bus.verifySource(address, opcode, width);
     }
 }
+
+void verifySource(benchmark::State& state) {
+    guard(state, *boardSession());
+}
 BENCHMARK(verifySource)->Arg(0)->Arg(1);
+
+// The same guards with the player's observers installed: three address tests and at most one
+// increment per unit.
+void verifySourceObserved(benchmark::State& state) {
+    auto session = boardSession();
+    velmora::bench::PlayerCounters counters;
+    velmora::bench::installPlayerObservers(*session, counters);
+    guard(state, *session);
+    benchmark::DoNotOptimize(counters);
+}
+BENCHMARK(verifySourceObserved)->Arg(0)->Arg(1);
 
 // The video poll of every scheduler pass when no raster event falls due: guest time stands
 // still, with no list running.

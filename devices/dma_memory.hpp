@@ -20,4 +20,17 @@ public:
                                         bool destination) = 0;
 };
 
+// Guest ranges that a DMA engine may copy as one block: the host bytes of a range when the whole
+// range lies in one plain memory that a unit-by-unit transfer would read or write with no other
+// effect, with every unit passing the range check; null otherwise (the engine then moves it unit
+// by unit through NativeDmaMemory, with that path's checks and messages).
+class NativeDmaBlocks {
+public:
+    virtual const std::uint8_t* plainSource(std::uint32_t address, std::uint32_t length) = 0;
+    virtual std::uint8_t* plainDestination(std::uint32_t address, std::uint32_t length) = 0;
+
+protected:
+    ~NativeDmaBlocks() = default;
+};
+
 } // namespace velmora

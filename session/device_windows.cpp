@@ -34,7 +34,9 @@ constexpr bool arcadeIoAddress(std::uint32_t folded) {
 } // namespace
 
 std::optional<std::uint64_t> NativeSession::readDevice(std::uint32_t folded, std::uint32_t width) {
-    if (onChipAddress(folded)) {
+    // The on-chip block has no rule of its own for byte reads: they take the byte path, which
+    // reads the guest time once.
+    if (onChipAddress(folded) && width != 1) {
         OnChipCpu cpu = onChipCpu(currentIsSlave);
         return readOnChip(cpu, folded, width, guestClock(), clock28(workRam->bytes));
     }

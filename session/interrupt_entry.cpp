@@ -2,7 +2,9 @@
 #include "devices/scu/scu_interrupts.hpp"
 #include "devices/scu/scu_registers.hpp"
 #include "session/native_session.hpp"
+#include "video/raster_clock.hpp"
 
+#include <bit>
 #include <stdexcept>
 
 namespace velmora {
@@ -41,8 +43,11 @@ struct Candidate {
 } // namespace
 
 void NativeSession::deliverCaptureInterrupt() {
+    deliverCaptureInterrupt(guestClock());
+}
+
+void NativeSession::enterPendingInterrupt() {
     const std::uint32_t cpu = currentIsSlave ? 1 : 0;
-    counter(cpu);
     aot::Context& context = currentContext();
     const std::uint32_t sr = context.special(aot::kOffsetSr);
 
@@ -65,10 +70,12 @@ void NativeSession::deliverCaptureInterrupt() {
     // Only the master is wired to the SCU. Ties keep the earlier candidate.
     std::uint32_t& ist = platform.scuRegisters[kIstIndex];
     if (!currentIsSlave) {
-        const std::uint32_t pending = (ist | postedInterrupts) & ~platform.interruptMask;
-        for (std::uint32_t source = 0; source < kScuSourceCount; ++source) {
+        const std::uint32_t sources = (1u << kScuSourceCount) - 1;
+        for (std::uint32_t pending = (ist | postedInterrupts) & ~platform.interruptMask & sources;
+             pending != 0; pending &= pending - 1) {
+            const auto source = static_cast<std::uint32_t>(std::countr_zero(pending));
             const std::uint32_t level = scuInterruptLevel(source);
-            if ((pending >> source & 1) != 0 && level > candidate.level) {
+            if (level > candidate.level) {
                 candidate = {level, kScuVectorBase + source, static_cast<int>(source)};
             }
         }

@@ -4,7 +4,6 @@
 #include "boot/reset_routines.hpp"
 
 #include <algorithm>
-#include <chrono>
 
 namespace velmora {
 namespace {
@@ -57,14 +56,11 @@ NativeSession::NativeSession(const std::filesystem::path& eprom, const std::file
     if (hostClockArgument) {
         hostClock = std::move(hostClockArgument);
     } else {
-        const auto origin = std::chrono::steady_clock::now();
-        hostClock = [origin] {
-            return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                  std::chrono::steady_clock::now() - origin)
-                                                  .count());
-        };
+        // Nanoseconds of the steady clock since here, cheaply.
+        steadyClock = CalibratedSteadyClock();
+        steadyHostClock = true;
+        hostClock = [this] { return steadyClock.now(); };
     }
-    guestClock = [this] { return guestNow(); };
 
     const std::uint64_t now = guestClock();
     smpc.calendar.start(now);
@@ -77,31 +73,26 @@ NativeSession::NativeSession(const std::filesystem::path& eprom, const std::file
 
 NativeSession::~NativeSession() = default;
 
-std::uint64_t NativeSession::guestNow() const {
-    // Guest time stands still while host work is being excluded from it.
-    return (workScope.depth != 0 ? workScope.entry : hostClock()) - excludedHostTime;
-}
-
 NativeSession::HostWorkScope::HostWorkScope(NativeSession& session, std::size_t bucket)
     : session_(session), bucket_(bucket) {
     if (session_.workScope.depth++ == 0) {
-        session_.workScope.entry = session_.hostClock();
+        session_.workScope.entry = session_.hostNow();
     }
 }
 
 NativeSession::HostWorkScope::~HostWorkScope() {
     if (--session_.workScope.depth == 0) {
-        const std::uint64_t elapsed = session_.hostClock() - session_.workScope.entry;
+        const std::uint64_t elapsed = session_.hostNow() - session_.workScope.entry;
         session_.excludedHostTime += elapsed;
         session_.hostCost[bucket_] += elapsed;
     }
 }
 
 NativeSession::HostCostScope::HostCostScope(NativeSession& session, std::size_t bucket)
-    : session_(session), bucket_(bucket), start_(session.hostClock()) {}
+    : session_(session), bucket_(bucket), start_(session.hostNow()) {}
 
 NativeSession::HostCostScope::~HostCostScope() {
-    session_.hostCost[bucket_] += session_.hostClock() - start_;
+    session_.hostCost[bucket_] += session_.hostNow() - start_;
 }
 
 } // namespace velmora

@@ -13,7 +13,11 @@
 #include "devices/onchip/cpu_dma.hpp"
 #include "devices/onchip/divider.hpp"
 #include "devices/onchip/free_running_timer.hpp"
+#include "devices/scu/scu_interrupts.hpp"
+#include "devices/scu/scu_registers.hpp"
 #include "devices/smpc/smpc.hpp"
+#include "session/calibrated_steady_clock.hpp"
+#include "session/session_hook.hpp"
 #include "sound/native_scsp.hpp"
 #include "video/native_frame.hpp"
 #include "video/native_video_view.hpp"
@@ -119,6 +123,7 @@ public:
     void deliverSoundInterrupt();
     // Brings the sound chip up to the current guest time.
     void pollScsp();
+    void pollScsp(std::uint64_t now);
     // Posts the SCU sound request when the SCSP's main-CPU interrupt line has risen.
     void updateSoundRequest();
 
@@ -128,17 +133,16 @@ public:
     static constexpr std::size_t kScuDmaCost = 2;
 
     // Observers, installed by the host before the run; an empty one is not called.
-    std::function<void(bool slave, std::uint32_t pc)> programCounterHook;
-    std::function<void(bool slave, std::uint32_t pc, std::uint32_t address, std::uint32_t width,
-                       std::uint64_t value)>
+    SessionHook<void(bool slave, std::uint32_t pc)> programCounterHook;
+    SessionHook<void(bool slave, std::uint32_t pc, std::uint32_t address, std::uint32_t width,
+                     std::uint64_t value)>
         storeHook;
-    std::function<void(std::uint32_t address, std::uint8_t value)> inputReadHook;
-    std::function<void(bool slave, int source, std::uint32_t vector, std::uint32_t handler,
-                       std::uint32_t pc)>
+    SessionHook<void(std::uint32_t address, std::uint8_t value)> inputReadHook;
+    SessionHook<void(bool slave, int source, std::uint32_t vector, std::uint32_t handler,
+                     std::uint32_t pc)>
         interruptHook;
-    std::function<void(std::uint32_t pc)> soundProgramCounterHook;
-    std::function<void(const NativeVideoView& view, std::uint64_t gameNs,
-                       std::uint64_t sourceFrame)>
+    SessionHook<void(std::uint32_t pc)> soundProgramCounterHook;
+    SessionHook<void(const NativeVideoView& view, std::uint64_t gameNs, std::uint64_t sourceFrame)>
         videoCallback;
 
     // Register files and run statistics, read by the host after the run.
@@ -153,7 +157,8 @@ public:
 private:
     friend struct NativeSessionTestAccess;
 
-    std::uint64_t guestNow() const;
+    std::uint64_t guestNow();
+    std::uint64_t hostNow() { return steadyHostClock ? steadyClock.now() : hostClock(); }
     // The SH-2 whose turn it is.
     const aot::Context& currentContext() const {
         return currentIsSlave ? slaveContext : masterContext;
@@ -188,6 +193,8 @@ public:
     // publishes the state once when a frame boundary was crossed. Returns the sample taken
     // before those events ran.
     RasterSample pollVideo();
+    // The same at the guest time `now`, without the sample: the poll of a scheduler pass.
+    void pollVideo(std::uint64_t now);
     // The current video state as a picture; the host time it takes is kept out of guest time.
     NativeFrame composeFrame();
     // Views into the live video memories and registers, valid until the session runs again.
@@ -204,7 +211,14 @@ private:
     void frameBoundary();
     void eraseFramebuffer(std::span<std::uint8_t> framebuffer);
     void submitControlDraw();
-    void pollGpu();
+    void pollGpu(std::uint64_t now);
+    void advanceVideo(std::uint64_t now);
+    // Whether a pass's video poll has nothing to do: no list runs, the timing is the one
+    // configured and no raster event can fall due before rasterDueNs.
+    bool videoQuiet(std::uint64_t now) const;
+    // The raster clock configured for the stored TVMD and clock28; returns its generation.
+    std::uint64_t configureRaster(std::uint64_t now);
+    RasterSample sampleVideo(std::uint64_t now);
     std::span<std::uint8_t> drawFramebuffer();
     // Posts an SCU interrupt source, then starts the SCU DMA channels waiting for its factor.
     void raiseScuSource(std::uint32_t source, std::uint32_t factor);
@@ -217,6 +231,7 @@ private:
     bool eraseRequested = false;
     std::uint64_t lastRasterDots = 0;
     std::uint64_t lastRasterGeneration = 0;
+    std::uint64_t rasterDueNs = 0; // before it no raster event can fall due
     std::uint64_t drawStartNs = 0;
     std::uint64_t drawUnitsConsumed = 0;
     std::uint16_t latchedHcnt = 0;
@@ -253,10 +268,15 @@ public:
     void startSlave();
 
 private:
+    // The same entry with the timer brought up to the guest time `now`, as a slice starts.
+    void deliverCaptureInterrupt(std::uint64_t now);
+    // The entry itself, once a timer flag or an SCU source requests one.
+    void enterPendingInterrupt();
     aot::Context& currentContext() { return currentIsSlave ? slaveContext : masterContext; }
     std::uint64_t totalRetired() const;
-    // One SH-2 slice of at most `units`; true when the CPU asked to yield.
-    bool runSh2Slice(std::uint64_t units);
+    // One SH-2 slice of at most `units`, entered at the pass's guest time `now`; true when the
+    // CPU asked to yield.
+    bool runSh2Slice(std::uint64_t units, std::uint64_t now);
     void switchTurn();
     // A 16- or 32-bit write to the SINIT/MINIT window (folded address).
     void stopRequest(std::uint32_t folded);
@@ -287,10 +307,21 @@ private:
         std::uint64_t entry = 0;
         std::uint32_t depth = 0;
     };
+    // Guest nanoseconds, read as guestClock().
+    class GuestClock {
+    public:
+        explicit GuestClock(NativeSession& session) : session_(session) {}
+        std::uint64_t operator()() const { return session_.guestNow(); }
+
+    private:
+        NativeSession& session_;
+    };
+    CalibratedSteadyClock steadyClock;
+    bool steadyHostClock = false; // hostClock reads steadyClock, which hostNow reads directly
     Clock hostClock;
 
 public:
-    Clock guestClock; // guest nanoseconds; the host's trace rows, smoke script and summary
+    GuestClock guestClock{*this}; // guest nanoseconds; the host's trace rows, smoke script and summary
 
 private:
     WorkScope workScope;
@@ -311,6 +342,7 @@ private:
     void triggerScuDma(std::uint32_t factor);
     // Completes a pending INTBACK step whose time has come.
     void pollSmpc();
+    void pollSmpc(std::uint64_t now);
     // Brings the free-running timer of CPU `cpu` (0 master, 1 slave) up to date; FRC is the
     // low 16 bits of the result.
     std::uint32_t counter(std::uint32_t cpu);
@@ -321,6 +353,19 @@ private:
 
     // What the system manager reaches on the board.
     class SmpcSide;
+    // The plain memories, which SCU DMA copies between as blocks.
+    class DmaBlocks final : public NativeDmaBlocks {
+    public:
+        explicit DmaBlocks(NativeSession& session) : session_(session) {}
+        const std::uint8_t* plainSource(std::uint32_t address, std::uint32_t length) override;
+        std::uint8_t* plainDestination(std::uint32_t address, std::uint32_t length) override;
+
+    private:
+        NativeSession& session_;
+    };
+    DmaBlocks dmaBlocks{*this};
+    // The host bytes of a range inside one alias of one memory of the map, or null.
+    std::uint8_t* plainMemory(std::uint32_t address, std::uint32_t length);
     OnChipCpu onChipCpu(bool slave);
     ScuDma scuDma();
 
@@ -339,5 +384,65 @@ private:
 public:
     NativeArcadeIo arcadeIo; // the host's input service writes its contacts
 };
+
+// Until the next line start or H-blank start no raster event can fall due, so the sample and
+// the crossing walk are left to the first pass at or after it; the walk then covers the whole
+// span since the last one. Inline: every scheduler pass asks.
+inline bool NativeSession::videoQuiet(std::uint64_t now) const {
+    const auto tvmd = static_cast<std::uint16_t>(vdp2Registers[0] << 8 | vdp2Registers[1]);
+    return !vdp1Job.running && now < rasterDueNs &&
+           rasterClock.generation() == lastRasterGeneration && rasterClock.tvmd() == tvmd &&
+           rasterClock.clock28() == clock28(workRam->bytes);
+}
+
+inline void NativeSession::pollVideo(std::uint64_t now) {
+    if (!videoQuiet(now)) {
+        advanceVideo(now);
+    }
+}
+
+// Without a timer request (FTCSR AND TIER) and, on the master, without an unmasked SCU source
+// there is no candidate to enter, and under SR's mask 15 none is entered: the tests are inline,
+// as every SH-2 slice asks.
+inline void NativeSession::deliverCaptureInterrupt(std::uint64_t now) {
+    const std::size_t cpu = currentIsSlave ? 1 : 0;
+    FreeRunningTimer(onChip[cpu], frt[cpu], outputCompare[cpu])
+        .settle(now, clock28(workRam->bytes));
+    constexpr std::uint32_t kSrMask = 0xF0;
+    if ((currentContext().special(aot::kOffsetSr) & kSrMask) == kSrMask) {
+        return;
+    }
+    constexpr std::uint8_t kTimerRequests = 0x8E; // ICF, OCFA, OCFB, OVF
+    constexpr std::uint32_t kTier = 0xFFFFFE10 - kOnChipBase;
+    constexpr std::uint32_t kFtcsr = 0xFFFFFE11 - kOnChipBase;
+    constexpr std::uint32_t kSources = (1u << kScuSourceCount) - 1;
+    const auto& image = onChip[cpu].image;
+    const bool timer = (image[kFtcsr] & image[kTier] & kTimerRequests) != 0;
+    const bool scu =
+        !currentIsSlave && ((platform.scuRegisters[kScuInterruptStatus / 4] | postedInterrupts) &
+                            ~platform.interruptMask & kSources) != 0;
+    if (timer || scu) {
+        enterPendingInterrupt();
+    }
+}
+
+inline void NativeSession::pollScsp(std::uint64_t now) {
+    scsp.poll(now);
+}
+
+// Plain register words, read directly: every pass asks.
+inline void NativeSession::updateSoundRequest() {
+    const bool level = (scsp.registers[scsp::wordAt(scsp::kMcieb)] &
+                        scsp.registers[scsp::wordAt(scsp::kMcipd)]) != 0;
+    if (level && !scspLevel) {
+        postScu(kScuSoundRequest);
+    }
+    scspLevel = level;
+}
+
+inline std::uint64_t NativeSession::guestNow() {
+    // Guest time stands still while host work is being excluded from it.
+    return (workScope.depth != 0 ? workScope.entry : hostNow()) - excludedHostTime;
+}
 
 } // namespace velmora

@@ -44,9 +44,11 @@ std::uint64_t NativeSession::runCooperative(std::uint64_t budget) {
     for (;;) {
         soundTurn = turn == kSoundTurn;
         currentIsSlave = turn == kSlaveTurn;
-        pollSmpc();
-        pollVideo();
-        pollScsp();
+        // One reading of guest time serves every poll of the pass.
+        const std::uint64_t now = guestClock();
+        pollSmpc(now);
+        pollVideo(now);
+        pollScsp(now);
         updateSoundRequest();
         if (currentIsSlave && platform.slaveHeld == 1) {
             if (renderPublicationArmed) {
@@ -62,7 +64,7 @@ std::uint64_t NativeSession::runCooperative(std::uint64_t budget) {
             if (soundTurn) {
                 runSound(units);
             } else {
-                yield = runSh2Slice(units);
+                yield = runSh2Slice(units, now);
             }
             const std::uint64_t used = totalRetired() - before;
             if (used > quantum) {
@@ -80,13 +82,13 @@ std::uint64_t NativeSession::runCooperative(std::uint64_t budget) {
     }
 }
 
-bool NativeSession::runSh2Slice(std::uint64_t units) {
+bool NativeSession::runSh2Slice(std::uint64_t units, std::uint64_t now) {
     aot::Context& context = currentContext();
     if (context.pc == context.stopPc) {
         throw std::runtime_error(kStopSentinel);
     }
     context.stopFlag = 0;
-    deliverCaptureInterrupt();
+    deliverCaptureInterrupt(now);
     {
         const TranslatedCodeScope scope(inTranslatedCode);
         aot::run(context, *this, units);

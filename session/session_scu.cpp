@@ -6,7 +6,7 @@ namespace velmora {
 
 // Every run adds its host time to the SCU DMA bucket once, inside the engine.
 ScuDma NativeSession::scuDma() {
-    return ScuDma(platform, postedInterrupts, *this, hostClock, hostCost[kScuDmaCost]);
+    return ScuDma(platform, postedInterrupts, *this, hostClock, hostCost[kScuDmaCost], &dmaBlocks);
 }
 
 void NativeSession::postScu(std::uint32_t source) {

@@ -26,8 +26,12 @@ bool NativeSession::SmpcSide::clock28() const {
 }
 
 void NativeSession::pollSmpc() {
+    pollSmpc(guestClock());
+}
+
+void NativeSession::pollSmpc(std::uint64_t now) {
     SmpcSide board{*this};
-    smpc.poll(guestClock(), board);
+    smpc.poll(now, board);
 }
 
 } // namespace velmora

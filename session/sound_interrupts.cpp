@@ -61,12 +61,4 @@ void NativeSession::pollScsp() {
     scsp.poll(guestClock());
 }
 
-void NativeSession::updateSoundRequest() {
-    const bool level = (scsp.read(scsp::kMcieb) & scsp.read(scsp::kMcipd)) != 0;
-    if (level && !scspLevel) {
-        postScu(kScuSoundRequest);
-    }
-    scspLevel = level;
-}
-
 } // namespace velmora

@@ -100,10 +100,18 @@ void checkCode(const WorkRam& workRam, const FirmwareData& firmware, std::uint32
     }
 }
 
+// The passing units of the two widths that pages use, in a handful of instructions.
+template <std::uint32_t Width>
+[[gnu::always_inline]] inline bool quickMatch(const WorkRam& workRam, const FirmwareData& firmware,
+                                              std::uint32_t address, std::uint32_t opcode,
+                                              std::uint32_t width) {
+    return width == Width && matches<Width>(workRam, firmware, address, opcode);
+}
+
 } // namespace
 
-// The observer sees the unit before any check; then every width is told apart and every failure
-// explained.
+// The observer sees the unit before any check, so it sees it even when the check then fails;
+// then every width is told apart and every failure explained.
 void NativeSession::verifySourceFully(std::uint32_t address, std::uint32_t opcode,
                                       std::uint32_t width) {
     if (programCounterHook) {
@@ -123,20 +131,17 @@ void NativeSession::verifySourceFully(std::uint32_t address, std::uint32_t opcod
     }
 }
 
-// Nearly every guard is a unit with no observer installed: one instruction word, or a
-// delayed-branch pair, that still matches. Those pass here in a handful of instructions;
-// everything else, failures included, goes to the full check with the arguments untouched.
+// Nearly every guard is a unit that still matches: one instruction word, or a delayed-branch
+// pair. Those pass here in a handful of instructions and, with an observer installed, end in a
+// jump to it: the comparison only reads, so the observer still learns of the unit before it runs.
+// Everything else, failures included, goes to the full check with the arguments untouched.
 void NativeSession::verifySource(std::uint32_t address, std::uint32_t opcode, std::uint32_t width) {
-    if (!programCounterHook) [[likely]] {
-        if (width == 2) [[likely]] {
-            if (matches<2>(*workRam, firmware, address, opcode)) [[likely]] {
-                return;
-            }
-        } else if (width == 4) {
-            if (matches<4>(*workRam, firmware, address, opcode)) [[likely]] {
-                return;
-            }
+    if (quickMatch<2>(*workRam, firmware, address, opcode, width) ||
+        quickMatch<4>(*workRam, firmware, address, opcode, width)) [[likely]] {
+        if (programCounterHook) {
+            return programCounterHook(currentIsSlave, address);
         }
+        return;
     }
     verifySourceFully(address, opcode, width);
 }

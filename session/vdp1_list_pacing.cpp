@@ -20,17 +20,20 @@ constexpr std::uint32_t kDrawEndFactor = 6;
 
 } // namespace
 
-void NativeSession::pollGpu() {
+void NativeSession::pollGpu(std::uint64_t now) {
     if (!vdp1Job.running) {
         return;
     }
     // Whole seconds apart from the rest keeps the product within 64 bits.
-    const std::uint64_t elapsed = guestClock() - drawStartNs;
+    const std::uint64_t elapsed = now - drawStartNs;
     const std::uint64_t earned =
         kTablesPerSecond * (elapsed / kNanosecondsPerSecond) +
         (elapsed % kNanosecondsPerSecond) * kTablesPerSecond / kNanosecondsPerSecond;
     // Credit beyond the cap waits for the next poll.
     const std::uint64_t grant = std::min(earned - drawUnitsConsumed, kTablesPerPoll);
+    if (grant == 0) {
+        return; // no table earned since the last poll: nothing would step
+    }
     drawUnitsConsumed += grant;
 
     const std::span<const std::uint8_t> vram = std::span(vdp1Memory).first(kVramBytes);

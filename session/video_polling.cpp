@@ -20,13 +20,31 @@ bool crossed(std::uint64_t start, std::uint64_t after, std::uint64_t upTo) {
 } // namespace
 
 RasterSample NativeSession::pollVideo() {
-    const std::uint64_t framesBefore = sourceVideoFrames;
-    pollGpu();
+    const std::uint64_t now = guestClock();
+    pollGpu(now);
+    return sampleVideo(now);
+}
 
-    const std::uint16_t tvmd = loadBe16(&vdp2Registers[kTvmd]);
-    const std::uint64_t generation =
-        rasterClock.configure(tvmd, clock28(workRam->bytes), guestClock());
-    const RasterSample sample = rasterClock.sample(guestClock());
+void NativeSession::advanceVideo(std::uint64_t now) {
+    pollGpu(now);
+    if (configureRaster(now) == lastRasterGeneration && now < rasterDueNs) {
+        return;
+    }
+    sampleVideo(now);
+}
+
+std::uint64_t NativeSession::configureRaster(std::uint64_t now) {
+    return rasterClock.configure(loadBe16(&vdp2Registers[kTvmd]), clock28(workRam->bytes), now);
+}
+
+RasterSample NativeSession::sampleVideo(std::uint64_t now) {
+    const std::uint64_t framesBefore = sourceVideoFrames;
+    const std::uint64_t generation = configureRaster(now);
+    const RasterSample sample = rasterClock.sample(now);
+    const std::uint64_t lineStart = sample.lines * sample.dotsPerLine;
+    const std::uint64_t hblankStart = lineStart + sample.visibleWidth;
+    rasterDueNs = rasterClock.timeOfDot(sample.dots < hblankStart ? hblankStart
+                                                                  : lineStart + sample.dotsPerLine);
     if (generation != lastRasterGeneration) {
         // A restart of the timing only resynchronises.
         lastRasterGeneration = generation;

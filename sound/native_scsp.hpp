@@ -44,8 +44,15 @@ public:
     // The 1 MiB sound RAM in guest byte order; the model only reads it.
     void attachSampleRam(std::span<const std::uint8_t> ram) { sampleRam = ram; }
 
-    // Renders the frames due up to nowNs, then steps the timers.
-    void poll(std::uint64_t nowNs);
+    // Renders the frames due up to nowNs, then steps the timers. Before dueNs nothing changes:
+    // no frame is due and no timer steps (inline: every scheduler pass asks). A time before the
+    // last poll takes the full path, which refuses it.
+    void poll(std::uint64_t nowNs) {
+        if (nowNs < dueNs && nowNs >= polledNs) {
+            return;
+        }
+        pollFully(nowNs);
+    }
 
     // One register word; never polls.
     std::uint16_t read(std::uint32_t offset) const;
@@ -74,12 +81,17 @@ private:
     // Each slot's registers as rendering reads them; a write into a slot marks it stale.
     std::array<scsp::VoiceSetup, scsp::kSlotCount> setups{};
     std::uint32_t staleSetups = ~0u;
+    std::uint64_t polledNs = 0; // the time of the last poll that looked
+    std::uint64_t dueNs = 0;    // before it, a poll after that one changes nothing
 
     std::uint16_t& word(std::uint32_t offset) { return registers[scsp::wordAt(offset)]; }
     std::uint16_t word(std::uint32_t offset) const { return registers[scsp::wordAt(offset)]; }
     std::uint16_t* slotWords(std::uint32_t slot) { return &registers[slot * scsp::kSlotWords]; }
     std::uint16_t monitorWord() const;
+    void pollFully(std::uint64_t nowNs);
     void stepTimers(std::uint64_t nowNs);
+    // The first guest time after the last poll at which a poll renders or steps a timer.
+    std::uint64_t nextChangeNs() const;
     void restartTimer(std::uint32_t index, std::uint16_t value, std::uint64_t nowNs);
     void keyOn(std::uint32_t slot, std::uint16_t word0);
     void refreshSetups();

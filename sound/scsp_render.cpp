@@ -40,6 +40,7 @@ StereoSend voiceSend(NativeScsp::Voice& voice, const VoiceSetup& setup, const st
 
 // Renders every frame due at 44,100 frames per second since the first render.
 void NativeScsp::renderUntil(std::uint64_t nowNs) {
+    dueNs = 0; // the next poll looks again
     if (!clockStarted) {
         clockOrigin = nowNs;
         clockStarted = true;

@@ -10,11 +10,34 @@ using namespace scsp;
 
 constexpr std::uint64_t kOverflowCount = 255; // the timer overflows on reaching 255, not 256
 
+// The first guest time of `periods` whole audio periods after `startNs` (the inverse of
+// audioPeriodsIn, which rounds down).
+std::uint64_t timeOfPeriods(std::uint64_t startNs, std::uint64_t periods) {
+    using u128 = unsigned __int128;
+    constexpr std::uint64_t kNsPerSecond = 1'000'000'000;
+    return startNs + static_cast<std::uint64_t>(
+                         (u128{periods} * kNsPerSecond + audioSampleRate - 1) / audioSampleRate);
+}
+
 } // namespace
 
-void NativeScsp::poll(std::uint64_t nowNs) {
+void NativeScsp::pollFully(std::uint64_t nowNs) {
     renderUntil(nowNs);
     stepTimers(nowNs);
+    polledNs = nowNs;
+    dueNs = nextChangeNs();
+}
+
+std::uint64_t NativeScsp::nextChangeNs() const {
+    std::uint64_t due = timeOfPeriods(clockOrigin, renderedFrames + 1);
+    for (const Timer& timer : timers) {
+        if (timer.running) {
+            const std::uint64_t elapsed = polledNs > timer.startNs ? polledNs - timer.startNs : 0;
+            const std::uint64_t steps = audioPeriodsIn(elapsed) / timer.divisor + 1;
+            due = std::min(due, timeOfPeriods(timer.startNs, steps * timer.divisor));
+        }
+    }
+    return due;
 }
 
 // Each running timer counts up at 44,100 / divisor steps per second of guest time from its
@@ -43,6 +66,7 @@ void NativeScsp::stepTimers(std::uint64_t nowNs) {
 // Bits 10-8 of the timer register are the divisor's exponent, bits 7-0 the starting count; a
 // count of 0xFF leaves the timer stopped.
 void NativeScsp::restartTimer(std::uint32_t index, std::uint16_t value, std::uint64_t nowNs) {
+    dueNs = 0;
     Timer& timer = timers[index];
     timer.startNs = nowNs;
     timer.startValue = value & 0xFFu;

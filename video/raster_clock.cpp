@@ -7,8 +7,6 @@
 namespace velmora {
 namespace {
 
-constexpr std::size_t kClockSelectOffset = 0x324;
-
 constexpr std::uint64_t kNanosecondsPerSecond = 1'000'000'000;
 constexpr std::uint64_t kDotBase28 = 57'272'724;
 constexpr std::uint64_t kDotBase26 = 53'693'178;
@@ -35,14 +33,6 @@ constexpr std::uint32_t kVcntSkip = 249;
 
 } // namespace
 
-bool clock28(std::span<const std::uint8_t> highWorkRam) {
-    if (highWorkRam.size() < kClockSelectOffset + 4) {
-        throw std::out_of_range("Unimplemented work RAM address");
-    }
-    const auto word = highWorkRam.subspan(kClockSelectOffset, 4);
-    return (word[0] | word[1] | word[2] | word[3]) != 0;
-}
-
 std::uint64_t NativeRasterClock::configure(std::uint16_t tvmd, bool clock28, std::uint64_t nowNs) {
     if (tvmd & kExclusiveMonitor) {
         throw std::runtime_error("Exclusive-monitor video timing pending: TVMD=" +
@@ -57,13 +47,28 @@ std::uint64_t NativeRasterClock::configure(std::uint16_t tvmd, bool clock28, std
     return ++generation_;
 }
 
+std::uint64_t NativeRasterClock::dotClock() const {
+    const unsigned hires = (tvmd_ & kHighResolution) ? 1 : 0;
+    const unsigned interlace = (tvmd_ & kLsmdMask) == kDoubleDensityInterlace ? 1 : 0;
+    return (clock28_ ? kDotBase28 : kDotBase26) >> (3 - hires - interlace);
+}
+
+// A sample counts floor(elapsed x dot clock / 10^9) dots, so `dots` are reached after
+// ceil(dots x 10^9 / dot clock) ns.
+std::uint64_t NativeRasterClock::timeOfDot(std::uint64_t dots) const {
+    using u128 = unsigned __int128;
+    const std::uint64_t rate = dotClock();
+    return origin_ +
+           static_cast<std::uint64_t>((u128{dots} * kNanosecondsPerSecond + rate - 1) / rate);
+}
+
 RasterSample NativeRasterClock::sample(std::uint64_t nowNs) const {
     if (nowNs < origin_) {
         throw std::runtime_error("Native video clock moved backwards");
     }
     const unsigned hires = (tvmd_ & kHighResolution) ? 1 : 0;
     const unsigned interlace = (tvmd_ & kLsmdMask) == kDoubleDensityInterlace ? 1 : 0;
-    const std::uint64_t dotClock = (clock28_ ? kDotBase28 : kDotBase26) >> (3 - hires - interlace);
+    const std::uint64_t dotClock = this->dotClock();
 
     // Whole seconds apart from the rest keeps the product within 64 bits for any run length.
     const std::uint64_t elapsed = nowNs - origin_;

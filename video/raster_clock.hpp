@@ -1,14 +1,23 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 
 namespace velmora {
 
 // The system-clock select: the 32-bit word at offset 0x324 of the high work RAM is non-zero.
 // A work RAM too short to hold that word raises an out-of-range error "Unimplemented work RAM
-// address".
-bool clock28(std::span<const std::uint8_t> highWorkRam);
+// address". Inline: every scheduler pass asks.
+inline bool clock28(std::span<const std::uint8_t> highWorkRam) {
+    constexpr std::size_t kClockSelectOffset = 0x324;
+    if (highWorkRam.size() < kClockSelectOffset + 4) [[unlikely]] {
+        throw std::out_of_range("Unimplemented work RAM address");
+    }
+    const auto word = highWorkRam.subspan(kClockSelectOffset, 4);
+    return (word[0] | word[1] | word[2] | word[3]) != 0;
+}
 
 // The raster position at one guest time.
 struct RasterSample {
@@ -37,6 +46,8 @@ public:
 
     // Raises "Native video clock moved backwards" for a time before the origin.
     RasterSample sample(std::uint64_t nowNs) const;
+    // The first guest time whose sample has at least `dots` dot clocks.
+    std::uint64_t timeOfDot(std::uint64_t dots) const;
 
     std::uint64_t origin() const { return origin_; }
     std::uint64_t generation() const { return generation_; } // 0: never configured
@@ -44,6 +55,8 @@ public:
     bool clock28() const { return clock28_; }
 
 private:
+    std::uint64_t dotClock() const;
+
     std::uint64_t origin_ = 0;
     std::uint64_t generation_ = 0;
     std::uint16_t tvmd_ = 0;

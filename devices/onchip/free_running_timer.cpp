@@ -1,5 +1,6 @@
 #include "devices/onchip/free_running_timer.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace velmora {
@@ -15,18 +16,14 @@ constexpr std::uint32_t kFrcHigh = 0xFFFFFE12;
 constexpr std::uint32_t kFrcLow = 0xFFFFFE13;
 constexpr std::uint32_t kOcrHigh = 0xFFFFFE14;
 constexpr std::uint32_t kOcrLow = 0xFFFFFE15;
-constexpr std::uint32_t kTcr = 0xFFFFFE16;
+constexpr std::uint32_t kTcr = kTcrAddress;
 constexpr std::uint32_t kTocr = 0xFFFFFE17;
 constexpr std::uint32_t kFicrHigh = 0xFFFFFE18;
 constexpr std::uint32_t kFicrLow = 0xFFFFFE19;
 
-constexpr std::uint64_t kClock28Hz = 28'636'362;
-constexpr std::uint64_t kClockHz = 26'846'589;
 constexpr std::uint64_t kNanosecondsPerSecond = 1'000'000'000;
 constexpr std::uint32_t kPeriod = 0x10000;
 
-constexpr std::uint8_t kClockSelectMask = 3;
-constexpr std::uint8_t kExternalClockSelect = 3;
 constexpr std::uint8_t kTcrMask = 0x83;
 constexpr std::uint8_t kTocrMask = 0x13;
 constexpr std::uint8_t kTocrReadOnes = 0xE0;
@@ -43,12 +40,29 @@ std::uint32_t ticksUntil(std::uint32_t target, std::uint32_t from) {
 
 } // namespace
 
-std::uint32_t FreeRunningTimer::counter(std::uint64_t now, bool clock28) {
-    const std::uint8_t select = image(kTcr) & kClockSelectMask;
-    if (select == kExternalClockSelect) {
+std::uint64_t FreeRunningTimer::selectedRate(bool clock28) {
+    const std::uint64_t rate = quietRate(clock28);
+    if (rate == 0) {
         throw std::runtime_error(kExternalClock);
     }
-    const std::uint64_t rate = (clock28 ? kClock28Hz : kClockHz) >> (3 + 2 * select);
+    return rate;
+}
+
+std::uint32_t FreeRunningTimer::counter(std::uint64_t now, bool clock28) {
+    const std::uint64_t rate = selectedRate(clock28);
+    if (state_.rate == 0) {
+        state_.rate = rate;
+    } else if (rate != state_.rate) {
+        // The SH-2 clock changed (clock28): the count so far runs at the old rate, and the new
+        // rate counts on from it.
+        loadFrc(static_cast<std::uint16_t>(advance(now)), now);
+        state_.rate = rate;
+    }
+    return advance(now);
+}
+
+std::uint32_t FreeRunningTimer::advance(std::uint64_t now) {
+    const std::uint64_t rate = state_.rate;
     const std::uint64_t elapsed = now - state_.epoch;
     // rate x elapsed / 10^9, rounded down, without overflowing 64 bits.
     const std::uint64_t ticks = rate * (elapsed / kNanosecondsPerSecond) +
@@ -70,6 +84,23 @@ std::uint32_t FreeRunningTimer::counter(std::uint64_t now, bool clock28) {
         state_.ticks = ticks;
     }
     return static_cast<std::uint32_t>(state_.frcBase + ticks);
+}
+
+void FreeRunningTimer::settleFully(std::uint64_t now, bool clock28) {
+    counter(now, clock28);
+    state_.quietUntil = nextFlagTime();
+}
+
+// The count reads floor(rate x elapsed / 10^9), so it reaches n ticks after
+// ceil(n x 10^9 / rate) ns.
+std::uint64_t FreeRunningTimer::nextFlagTime() const {
+    using u128 = unsigned __int128;
+    const auto count = static_cast<std::uint32_t>(state_.frcBase + state_.ticks) % kPeriod;
+    const std::uint64_t gap = std::min(
+        {ticksUntil(0, count), ticksUntil(compare_.ocra, count), ticksUntil(compare_.ocrb, count)});
+    const u128 ns =
+        (u128{state_.ticks + gap} * kNanosecondsPerSecond + state_.rate - 1) / state_.rate;
+    return state_.epoch + static_cast<std::uint64_t>(ns);
 }
 
 std::uint16_t& FreeRunningTimer::selectedCompare() {
@@ -126,6 +157,7 @@ bool FreeRunningTimer::writeByte(std::uint32_t address, std::uint8_t value, std:
     }
     case kOcrHigh:
     case kOcrLow: {
+        state_.quietUntil = 0;
         std::uint16_t& compare = selectedCompare();
         compare = address == kOcrHigh ? static_cast<std::uint16_t>((compare & 0x00FF) | value << 8)
                                       : static_cast<std::uint16_t>((compare & 0xFF00) | value);
@@ -153,12 +185,14 @@ void FreeRunningTimer::loadFrc(std::uint16_t value, std::uint64_t now) {
     state_.frcBase = value;
     state_.epoch = now;
     state_.ticks = 0;
+    state_.rate = 0; // the clock select may be about to change
+    state_.quietUntil = 0;
 }
 
+// The flag comes first: a count that cannot be taken leaves it set.
 void FreeRunningTimer::capture(std::uint64_t now, bool clock28) {
-    const auto count = static_cast<std::uint16_t>(counter(now, clock28));
     image(kFtcsr) |= kFtcsrInputCapture;
-    state_.ficr = count;
+    state_.ficr = static_cast<std::uint16_t>(counter(now, clock28));
 }
 
 } // namespace velmora

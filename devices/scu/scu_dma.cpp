@@ -4,6 +4,7 @@
 #include "devices/scu/scu_registers.hpp"
 
 #include <array>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -30,6 +31,7 @@ constexpr std::uint32_t kAddressMask = 0x07FFFFFF;
 constexpr std::uint32_t kIllegalSourceMask = 0x07F00000;
 constexpr std::uint32_t kHighWorkRamMask = 0x07000000;
 constexpr std::uint32_t kHighWorkRam = 0x06000000;
+constexpr std::uint32_t kHighWorkRamEnd = 0x07000000; // of the addresses stepping by 2
 constexpr std::uint32_t kEntryBytes = 12;
 constexpr std::uint32_t kMaxEntries = 4096;
 constexpr std::uint32_t kLastEntryBit = 0x80000000;
@@ -70,9 +72,9 @@ struct Walk {
 } // namespace
 
 ScuDma::ScuDma(NativePlatform& platform, std::uint32_t& postedInterrupts, NativeDmaMemory& memory,
-               const HostClock& hostClock, std::uint64_t& hostCost)
+               const HostClock& hostClock, std::uint64_t& hostCost, NativeDmaBlocks* blocks)
     : platform_(platform), postedInterrupts_(postedInterrupts), memory_(memory),
-      hostClock_(hostClock), hostCost_(hostCost) {}
+      hostClock_(hostClock), hostCost_(hostCost), blocks_(blocks) {}
 
 std::uint32_t& ScuDma::reg(std::uint32_t channel, std::uint32_t offset) {
     return platform_.scuRegisters[scuChannelIndex(channel, offset)];
@@ -130,17 +132,23 @@ void ScuDma::runDirect(std::uint32_t channel, bool endInterrupt) {
                      (addressAdd & kReadAddBit) ? 4u : 0u, addressAdd};
     const std::uint32_t units = count / 2;
 
-    // Every unit is checked before the first one moves.
     Walk walk = start;
-    for (std::uint32_t i = 0; i < units; ++i) {
-        memory_.validateRange(walk.sourceHalfword(), 2, false);
-        memory_.validateRange(walk.destination, 2, true);
-        walk.advance();
-    }
-    walk = start;
-    for (std::uint32_t i = 0; i < units; ++i) {
-        memory_.write(walk.destination, 2, memory_.read(walk.sourceHalfword(), 2));
-        walk.advance();
+    if (copyBlock(start.source, start.destination, addressAdd, count)) {
+        // Where the walk ends: the source a longword further after each second halfword.
+        walk.source += start.sourceStep * ((units + start.phase) / 2);
+        walk.destination += count;
+    } else {
+        // Every unit is checked before the first one moves.
+        for (std::uint32_t i = 0; i < units; ++i) {
+            memory_.validateRange(walk.sourceHalfword(), 2, false);
+            memory_.validateRange(walk.destination, 2, true);
+            walk.advance();
+        }
+        walk = start;
+        for (std::uint32_t i = 0; i < units; ++i) {
+            memory_.write(walk.destination, 2, memory_.read(walk.sourceHalfword(), 2));
+            walk.advance();
+        }
     }
 
     const std::uint32_t mode = reg(channel, kScuMode);
@@ -153,6 +161,33 @@ void ScuDma::runDirect(std::uint32_t channel, bool endInterrupt) {
     if (endInterrupt) {
         post(kScuLevel0DmaEnd - channel);
     }
+}
+
+// With the source advancing, its halfwords are consecutive bytes from the read address. The
+// destination is consecutive when every unit steps by 2: all of it in the high work RAM, or all
+// of it outside with a write step of 2.
+bool ScuDma::copyBlock(std::uint32_t source, std::uint32_t destination, std::uint32_t addressAdd,
+                       std::uint32_t count) {
+    if (blocks_ == nullptr || (addressAdd & kReadAddBit) == 0) {
+        return false;
+    }
+    const std::uint64_t end = std::uint64_t{destination} + count;
+    const bool inHighWorkRam =
+        (destination & kHighWorkRamMask) == kHighWorkRam && end <= kHighWorkRamEnd;
+    const bool outside = end <= kHighWorkRam || destination >= kHighWorkRamEnd;
+    if (!inHighWorkRam && !(outside && (addressAdd & kWriteAddMask) == 1)) {
+        return false;
+    }
+    const std::uint8_t* from = blocks_->plainSource(source, count);
+    std::uint8_t* to = from != nullptr ? blocks_->plainDestination(destination, count) : nullptr;
+    // Overlapping ranges keep the unit path, whose halfword order shows in the result.
+    const auto first = reinterpret_cast<std::uintptr_t>(from);
+    const auto second = reinterpret_cast<std::uintptr_t>(to);
+    if (to == nullptr || (second < first + count && first < second + count)) {
+        return false;
+    }
+    std::memcpy(to, from, count);
+    return true;
 }
 
 void ScuDma::runIndirect(std::uint32_t channel, bool endInterrupt) {

@@ -21,9 +21,10 @@ public:
     static constexpr std::uint32_t kFactorSpriteDrawEnd = 6;
     static constexpr std::uint32_t kFactorImmediate = 7;
 
-    // All references must outlive this object; `hostCost` is the SCU DMA cost bucket.
+    // All references must outlive this object; `hostCost` is the SCU DMA cost bucket. With
+    // `blocks`, a transfer between plain memories is copied as one block.
     ScuDma(NativePlatform& platform, std::uint32_t& postedInterrupts, NativeDmaMemory& memory,
-           const HostClock& hostClock, std::uint64_t& hostCost);
+           const HostClock& hostClock, std::uint64_t& hostCost, NativeDmaBlocks* blocks = nullptr);
 
     // One transfer on the channel; returns the host nanoseconds it took (also added to the
     // bucket). An indirect transfer counts its nested direct runs inside its own time.
@@ -40,6 +41,10 @@ private:
     };
 
     void runDirect(std::uint32_t channel, bool endInterrupt);
+    // The whole transfer as one copy when both ranges are plain memory and each advances by 2
+    // every unit; false when it must go unit by unit.
+    bool copyBlock(std::uint32_t source, std::uint32_t destination, std::uint32_t addressAdd,
+                   std::uint32_t count);
     void runIndirect(std::uint32_t channel, bool endInterrupt);
     std::uint32_t& reg(std::uint32_t channel, std::uint32_t offset);
     void post(std::uint32_t source);
@@ -49,6 +54,7 @@ private:
     NativeDmaMemory& memory_;
     const HostClock& hostClock_;
     std::uint64_t& hostCost_;
+    NativeDmaBlocks* blocks_;
 };
 
 } // namespace velmora

@@ -381,6 +381,58 @@ TEST_F(DeviceWindows, ScuDmaMovesWorkRamToVdp2VramAndCountsItsHostTimeOnce) {
     session->write(scuChannel(0, kDxEn), 4, 0);
 }
 
+// Between plain memories a transfer is copied whole; an observer of stores keeps the walk of
+// 16-bit units. Both give the same bytes and the same final registers, also where the walk's
+// order shows (overlapping ranges) or a range runs past one copy of a memory.
+TEST_F(DeviceWindows, ScuDmaCopiesAsTheUnitWalkDoes) {
+    struct Case {
+        const char* name;
+        std::uint32_t source;
+        std::uint32_t destination;
+        std::uint32_t addressAdd;
+        std::uint32_t count;
+    };
+    const Case cases[] = {
+        {"work RAM to VDP2 VRAM", 0x06030000, 0x05E04000, 0x101, 0x200},
+        {"into work RAM, which steps by 2 anyway", 0x06030000, 0x06034000, 0x100, 0x100},
+        {"cartridge to VDP1 VRAM", 0x02000100, 0x05C10000, 0x101, 0x80},
+        {"a source starting on the second halfword", 0x06030002, 0x05E04000, 0x101, 6},
+        {"an odd source", 0x06030001, 0x05A10000, 0x101, 0x40},
+        {"overlapping, the destination ahead", 0x06030000, 0x06030002, 0x101, 0x40},
+        {"past the end of VDP2 VRAM's first copy", 0x06030000, 0x05E7FFF0, 0x101, 0x40},
+        {"a write step of 4", 0x06030000, 0x05E04000, 0x102, 0x40},
+        {"a source that stays", 0x06030000, 0x05E04000, 0x001, 0x40},
+    };
+    const auto run = [](const Case& c, bool observed) {
+        if (c.source >= 0x05000000) { // the cartridge holds its own bytes
+            fill(c.source & ~3u, c.count + 8, 0x21);
+        }
+        fill(c.destination & ~3u, c.count * 2 + 8, 0x7A);
+        session->write(scuChannel(0, kDxR), 4, c.source);
+        session->write(scuChannel(0, kDxW), 4, c.destination);
+        session->write(scuChannel(0, kDxC), 4, c.count);
+        session->write(scuChannel(0, kDxAd), 4, c.addressAdd);
+        session->write(scuChannel(0, kDxMd), 4, 0x10100 | kImmediate); // both addresses update
+        if (observed) {
+            session->storeHook = [](bool, std::uint32_t, std::uint32_t, std::uint32_t,
+                                    std::uint64_t) {};
+        }
+        session->write(scuChannel(0, kDxEn), 4, kEnableAndGo);
+        session->storeHook = nullptr;
+        std::vector<std::uint64_t> state{session->read(scuChannel(0, kDxR), 4),
+                                         session->read(scuChannel(0, kDxW), 4), posted()};
+        for (std::uint32_t i = 0; i < c.count * 2 + 8; ++i) {
+            state.push_back(session->read((c.destination & ~3u) + i, 1));
+        }
+        session->write(scuChannel(0, kDxEn), 4, 0);
+        Access::postedInterrupts(*session) = 0;
+        return state;
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c, false), run(c, true)) << c.name;
+    }
+}
+
 TEST_F(DeviceWindows, ScuDmaStartFactorRunsItsEnabledChannelsInChannelOrder) {
     constexpr std::uint32_t kSource = 0x06011000;
     fill(kSource, 4, 0x40);

@@ -104,6 +104,28 @@ TEST(VideoPolling, EachFrameRaisesItsHblanksThenVblankInThenVblankOut) {
     }
 }
 
+// A scheduler pass polls at its own guest time and leaves out the raster walk until an event
+// can be due: passes a few microseconds apart raise each event at the same step as full polls.
+TEST(VideoPolling, PassPollsRaiseWhatFullPollsRaiseWhenTheyRaiseIt) {
+    VideoRig passes;
+    VideoRig polls;
+    for (VideoRig* rig : {&passes, &polls}) {
+        rig->recordBlanking();
+        rig->session->pollVideo();
+    }
+    constexpr std::uint64_t kStepNs = 3'100;      // a twentieth of a line
+    constexpr std::uint64_t kSpanNs = 17'000'000; // a frame and a few lines
+    for (std::uint64_t ns = 0; ns < kSpanNs; ns += kStepNs) {
+        passes.clock.advance(kStepNs);
+        polls.clock.advance(kStepNs);
+        passes.session->pollVideo(Access::guestTime(*passes.session));
+        polls.session->pollVideo();
+        ASSERT_EQ(passes.takeSources(), polls.takeSources()) << ns;
+    }
+    EXPECT_EQ(passes.session->sourceVideoFrames, 1u);
+    EXPECT_EQ(passes.takeBlanking(), polls.takeBlanking());
+}
+
 TEST(VideoPolling, APollAcrossSeveralFramesPublishesOnceAfterTheLast) {
     VideoRig rig;
     rig.recordBlanking();

@@ -105,6 +105,61 @@ TEST_F(OnChip, RateChangeKeepsTheCountContinuous) {
     EXPECT_EQ(timer.counter(2 * kSecond, true) & 0xFFFF, (0x9E99u + 223'721u) & 0xFFFF);
 }
 
+TEST_F(OnChip, SystemClockChangeKeepsTheCountContinuous) {
+    compare.ocra = 0x4000;
+    compare.ocrb = 0x8000;
+    EXPECT_EQ(timer.counter(kSecond, true) & 0xFFFF, 40'601u); // 3,579,545 ticks
+    ASSERT_TRUE(timer.writeByte(kFtcsr, 0, kSecond, true));
+    // clock28 cleared with no time passing: the count and the flags stay.
+    EXPECT_EQ(timer.counter(kSecond, false) & 0xFFFF, 40'601u);
+    EXPECT_EQ(flags(), 0);
+    // The slower clock counts on from there: 3,355,823 ticks a second.
+    EXPECT_EQ(timer.counter(2 * kSecond, false) & 0xFFFF, (40'601u + 3'355'823u) & 0xFFFF);
+    EXPECT_EQ(flags(), kFtcsrOverflow | kFtcsrCompareA | kFtcsrCompareB);
+}
+
+TEST_F(OnChip, CaptureSetsTheFlagEvenWhenTheCountCannotBeTaken) {
+    image(kTcr) = 3;
+    EXPECT_EQ(errorOf<std::exception>([&] { timer.capture(0, true); }),
+              "External free-running timer clock source pending");
+    EXPECT_EQ(flags(), kFtcsrInputCapture);
+}
+
+// The interrupt entry's looks, which leave out those that cannot set a flag, give the same
+// flags at every step as a look each time, through compare writes, FRC loads and clearings.
+TEST_F(OnChip, SettlingGivesTheFlagsOfALookEachTime) {
+    OnChipResetConfiguration eagerOnChip;
+    NativeFreeRunningTimer eagerFrt;
+    NativeOutputCompare eagerCompare;
+    FreeRunningTimer eager{eagerOnChip, eagerFrt, eagerCompare};
+    struct Step {
+        std::uint64_t ns;
+        std::uint32_t address; // 0: only a look
+        std::uint8_t value;
+    };
+    const Step steps[] = {
+        {1'000, 0, 0},       {2'000, 0xFFFFFE15, 0x40}, // OCRA 0x0040: 18 us away
+        {10'000, 0, 0},      {17'000, 0, 0},
+        {18'000, 0, 0},      {18'100, kFtcsr, 0},
+        {19'000, 0, 0},      {20'000, 0xFFFFFE13, 0xF0}, // FRC 0x00F0
+        {60'000, 0, 0},      {70'000, 0, 0},
+        {80'000, kFtcsr, 0}, {18'400'000, 0, 0},
+        {18'410'000, 0, 0},  {18'420'000, kTcr, 1},
+        {18'430'000, 0, 0},  {94'000'000, 0, 0},
+        {95'000'000, 0, 0},
+    };
+    for (const Step& step : steps) {
+        if (step.address != 0) {
+            ASSERT_TRUE(timer.writeByte(step.address, step.value, step.ns, true));
+            ASSERT_TRUE(eager.writeByte(step.address, step.value, step.ns, true));
+        }
+        timer.settle(step.ns, true);
+        eager.counter(step.ns, true);
+        EXPECT_EQ(flags(), eagerOnChip.image[kFtcsr - kOnChipBase]) << step.ns;
+    }
+    EXPECT_EQ(timer.counter(100'000'000, true), eager.counter(100'000'000, true));
+}
+
 TEST_F(OnChip, FrcLoadsAndByteRegisters) {
     timer.loadFrc(0x1234, 0);
     EXPECT_EQ(timer.readByte(0xFFFFFE12, 0, true), 0x12);

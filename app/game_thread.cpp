@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::size_t kPlayer1Byte = 0;
 constexpr std::size_t kSystemByte = 2;
+constexpr double kSamplesPerSecond = 2 * 44'100; // interleaved stereo
 
 double milliseconds(std::int64_t ns) {
     return static_cast<double>(ns) / 1e6;
@@ -30,7 +31,14 @@ void raise(std::atomic<double>& maximum, double value) {
 } // namespace
 
 GameLoop::GameLoop(const GameRun& run, GameResults& results, GameClocks clocks)
-    : run_(run), results_(results), clocks_(std::move(clocks)), lastServiceNs_(run.runStartNs) {}
+    : run_(run), results_(results), clocks_(std::move(clocks)), lastServiceNs_(run.runStartNs) {
+    if (run.smokeRun) {
+        // Room for the whole recording and a second more, so that no service stalls on a copy
+        // of the samples so far; untouched memory costs nothing until it is filled.
+        results.recorded.reserve(
+            static_cast<std::size_t>((run.smokeSeconds + 1) * kSamplesPerSecond));
+    }
+}
 
 bool GameLoop::pass() {
     const std::int64_t now = clocks_.steadyNs();

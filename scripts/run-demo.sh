@@ -134,10 +134,10 @@ set -e
 list() {
     local what=$1
     shift
-    local files=()
-    for file in "$@"; do
+    local files=() file
+    while IFS= read -r file; do
         [[ -e $file ]] && files+=("$out/$file")
-    done
+    done < <(printf '%s\n' "$@" | sort -uV)
     if ((${#files[@]})); then
         step "$what: ${files[*]}"
     fi

@@ -13,7 +13,7 @@ endif()
 
 # velmora_add_test(NAME [DISPLAY] [NULL_SINK] LABEL unit|integration|wine SOURCES ... LIBRARIES ...)
 # DISPLAY runs the test with an X server of its own, NULL_SINK with a sound server whose only
-# output is a null sink (tests/support/run-with.sh); both only mean something under Wine.
+# output is a null sink (scripts/run-with.sh); both only mean something under Wine.
 function(velmora_add_test name)
     cmake_parse_arguments(T "DISPLAY;NULL_SINK" "LABEL" "SOURCES;LIBRARIES" ${ARGN})
     if(NOT T_LABEL)
@@ -31,7 +31,7 @@ function(velmora_add_test name)
     endif()
     if(servers)
         add_test(NAME ${name}
-                 COMMAND bash ${CMAKE_SOURCE_DIR}/tests/support/run-with.sh ${servers} --
+                 COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/run-with.sh ${servers} --
                          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
     else()
         add_test(NAME ${name} COMMAND ${name})

@@ -10,24 +10,10 @@ cd "$(dirname "$0")/.."
 packages=(
     cmake ninja-build g++ libgtest-dev googletest libbenchmark-dev libssl-dev nlohmann-json3-dev
     binutils-sh4-linux-gnu binutils-m68k-linux-gnu
-    g++-mingw-w64-x86-64-posix wine64 xvfb pulseaudio python3
+    g++-mingw-w64-x86-64-posix wine64 xvfb pulseaudio python3 x11-apps x11-utils xdotool
     clang-14 libclang-rt-14-dev
 )
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
-    fi
-done
-if ((${#missing[@]})); then
-    sudo=()
-    if ((EUID != 0)); then
-        sudo=(sudo)
-    fi
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
-fi
+bash scripts/install-missing.sh "${packages[@]}"
 
 # The Windows build translates with the native build's aotgen, so native comes first.
 for preset in native sanitize tsan windows fuzz; do

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs a command with servers of its own, stopped again when it ends:
-#   --display     a private X server (the Windows tests that open windows or use Direct3D)
+#   --display     a private X server (the Windows tests that open windows or use Direct3D, the
+#                 demo's window run on a machine without a display)
 #   --null-sink   a private sound server whose only output is a null sink, paced like a real
-#                 device (the Windows tests that play through wave-out)
-# With either, a Wine prefix named by WINEPREFIX is copied for this run alone, so that tests
-# running side by side never share a Wine desktop bound to another run's X server.
+#                 device (the Windows tests that play through wave-out, the demo's window runs
+#                 on a machine without a sound device)
+# With either, a Wine prefix named by WINEPREFIX is copied for this run alone, so that runs
+# side by side never share a Wine desktop bound to another run's X server.
 # usage: run-with.sh [--display] [--null-sink] [--] command [arguments...]
 set -euo pipefail
 

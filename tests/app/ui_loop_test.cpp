@@ -1,0 +1,213 @@
+#include "app/gpu_presentation.hpp"
+#include "app/shown_frames.hpp"
+#include "app/snapshot_names.hpp"
+#include "app/test_stall.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// What the UI loop keeps of composition results and presents, without a window.
+namespace velmora {
+namespace {
+
+using namespace std::chrono_literals;
+
+NativeFrame picture(std::uint32_t colour, std::uint32_t width = 4, std::uint32_t height = 2) {
+    return {width, height, std::vector<std::uint32_t>(std::size_t{width} * height, colour)};
+}
+
+NativeFrameComposer::Result good(std::uint64_t sequence, std::uint32_t colour) {
+    NativeFrameComposer::Result result;
+    result.frame = picture(colour);
+    result.sequence = sequence;
+    result.sourceFrame = sequence + 100;
+    result.submitted = SteadyTime{} + std::chrono::milliseconds(sequence);
+    return result;
+}
+
+NativeFrameComposer::Result failed(std::uint64_t sequence, const char* error) {
+    NativeFrameComposer::Result result;
+    result.error = error;
+    result.sequence = sequence;
+    return result;
+}
+
+class FrameResults : public ::testing::Test {
+protected:
+    // Takes the results in turn; what went to standard error.
+    std::string take(std::vector<NativeFrameComposer::Result> results, double elapsedSeconds = 1) {
+        std::ostringstream errors;
+        for (NativeFrameComposer::Result& result : results) {
+            takeFrameResult(shown, std::move(result), composer, files, game, SteadyTime{},
+                            elapsedSeconds, errors);
+        }
+        return errors.str();
+    }
+
+    std::vector<std::uint32_t*> storageSeen;
+    NativeFrameComposer composer{0, [this](const NativeVideoView&, NativeFrame& frame) {
+                                     storageSeen.push_back(frame.pixels.data());
+                                     frame = picture(0x123456);
+                                 }};
+    ShownFrames shown;
+    FrameTraceFiles files;
+    GameResults game;
+};
+
+TEST_F(FrameResults, ACompositionErrorIsPrintedOncePerTextAndKeepsTheLastGoodPicture) {
+    const std::string errors = take({good(1, 0x0000FF), failed(2, "A"), failed(3, "A"),
+                                     failed(4, "B"), good(5, 0x00FF00), failed(6, "B")});
+    EXPECT_EQ(errors, "Composition: A\nComposition: B\nComposition: B\n");
+    EXPECT_FALSE(shown.lastResultValid);
+    EXPECT_EQ(shown.frame.pixels, picture(0x00FF00).pixels) << "the last good picture stays";
+    EXPECT_EQ(shown.visibleSequence, 5u);
+    EXPECT_EQ(shown.visibleSourceFrame, 105u);
+    EXPECT_EQ(shown.visibleSubmitted, SteadyTime{} + 5ms);
+    EXPECT_EQ(shown.presentedFrames, 2u);
+}
+
+TEST_F(FrameResults, TheReplacedPictureGoesBackToTheComposerForItsStorage) {
+    take({good(1, 0x0000FF)});
+    std::uint32_t* const firstStorage = shown.frame.pixels.data();
+    take({good(2, 0x00FF00)});
+    ASSERT_NE(shown.frame.pixels.data(), firstStorage);
+
+    const std::vector<std::uint8_t> bytes(8);
+    composer.submit({bytes, bytes, bytes, bytes, bytes, bytes}, 0, 0);
+    ASSERT_TRUE(composer.waitFor(1, 3000ms));
+    EXPECT_EQ(storageSeen, std::vector<std::uint32_t*>{firstStorage});
+}
+
+TEST_F(FrameResults, TraceRowsForGoodResultsOnlyAndANearBlackSnapshotAfterFiveSeconds) {
+    const test::ScratchDirectory scratch(test::currentTestName());
+    files.videoFrames.open("video.csv");
+    files.performanceFrames.open("performance.csv");
+    game.coreMaxMs = 7.5;
+    take({failed(1, "A"), good(2, 0)}, 5.5);
+    files.videoFrames.close();
+    files.performanceFrames.close();
+
+    std::ifstream video("video.csv");
+    std::string row;
+    ASSERT_TRUE(std::getline(video, row));
+    EXPECT_EQ(row, "2,0,0,0,1,0");
+    EXPECT_FALSE(std::getline(video, row)) << "no row for the failed result";
+    std::ifstream performance("performance.csv");
+    ASSERT_TRUE(std::getline(performance, row));
+    EXPECT_NE(row.find(",7.5,"), std::string::npos) << row;
+    EXPECT_EQ(game.coreMaxMs.load(), 0.0) << "read and reset in one exchange";
+    EXPECT_TRUE(std::filesystem::exists("native-near-black-2.bmp"));
+}
+
+TEST(PaintTimes, IntervalsFromTheSecondPaintOnAndAtMostThirtyThousand) {
+    PaintTimes paints;
+    for (int i = 0; i <= 30'001; ++i) {
+        paints.count(SteadyTime{} + std::chrono::milliseconds(2 * i));
+    }
+    EXPECT_EQ(paints.paintedFrames, 30'002u);
+    ASSERT_EQ(paints.intervals.size(), PaintTimes::kMaxIntervals);
+    EXPECT_DOUBLE_EQ(paints.intervals.front(), 2.0);
+}
+
+// A Direct3D presenter whose answers the test scripts.
+struct ScriptedPresenter {
+    bool isReady = true;
+    bool drawSucceeds = true;
+    bool presentSucceeds = true;
+    std::vector<std::string> calls;
+
+    bool ready() {
+        calls.push_back("ready");
+        return isReady;
+    }
+    bool draw(const NativeFrame&, bool, int) {
+        calls.push_back("draw");
+        return drawSucceeds;
+    }
+    bool present() {
+        calls.push_back("present");
+        return presentSucceeds;
+    }
+};
+
+TEST(GpuPresentation, DrawsEachPictureOnceAndPresentsItAgainOnlyAfterARefusal) {
+    ScriptedPresenter presenter;
+    ShownFrames shown;
+    GpuSequences sequences;
+    const auto step = [&] {
+        presenter.calls.clear();
+        if (!sequences.due(shown)) {
+            return GpuStep::notReady;
+        }
+        return presentShownFrame(presenter, shown, sequences, false, 0, [] { return SteadyTime{}; })
+            .step;
+    };
+    using Calls = std::vector<std::string>;
+
+    EXPECT_FALSE(sequences.due(shown)) << "nothing to show yet";
+    shown.frame = picture(1);
+    shown.visibleSequence = 1;
+    presenter.isReady = false;
+    EXPECT_EQ(step(), GpuStep::notReady);
+    EXPECT_EQ(presenter.calls, Calls{"ready"});
+
+    presenter.isReady = true;
+    presenter.presentSucceeds = false;
+    EXPECT_EQ(step(), GpuStep::presentRefused);
+    EXPECT_EQ(presenter.calls, (Calls{"ready", "draw", "present"}));
+    presenter.presentSucceeds = true;
+    EXPECT_EQ(step(), GpuStep::presented);
+    EXPECT_EQ(presenter.calls, (Calls{"ready", "present"})) << "no second draw";
+    EXPECT_FALSE(sequences.due(shown)) << "a presented sequence is not presented again";
+
+    shown.visibleSequence = 2;
+    presenter.drawSucceeds = false;
+    EXPECT_EQ(step(), GpuStep::drawRefused);
+    EXPECT_EQ(presenter.calls, (Calls{"ready", "draw"})) << "no present without a draw";
+    EXPECT_TRUE(sequences.due(shown));
+}
+
+TEST(SmokeSnapshots, OnePerNewFiveSecondPeriod) {
+    struct Case {
+        double elapsed;
+        std::int32_t lastPeriod;
+        std::optional<std::uint64_t> seconds;
+        std::int32_t periodAfter;
+    };
+    const Case cases[] = {
+        {4.999, 0, std::nullopt, 0},
+        {5.0, 0, 5, 1},
+        {9.9, 1, std::nullopt, 1},
+        {10.0, 1, 10, 2},
+        {17.0, 1, 15, 3}, // a skipped period is not saved
+    };
+    for (const Case& c : cases) {
+        std::int32_t period = c.lastPeriod;
+        EXPECT_EQ(smokeSnapshotDue(c.elapsed, period), c.seconds) << c.elapsed;
+        EXPECT_EQ(period, c.periodAfter) << c.elapsed;
+    }
+}
+
+TEST(TestStall, TheVariableGivesOnePauseOfAtMost250MillisecondsAfter25Seconds) {
+    const std::pair<const char*, std::uint32_t> values[] = {
+        {nullptr, 0}, {"0", 0},     {"abc", 0},    {"", 0},
+        {"40", 40},   {"40ms", 40}, {"1000", 250}, {"99999999999999999999", 250},
+    };
+    for (const auto& [text, ms] : values) {
+        EXPECT_EQ(TestStall(text).milliseconds(), ms) << (text ? text : "absent");
+    }
+    TestStall stall("1000");
+    EXPECT_FALSE(stall.due(24.99));
+    EXPECT_TRUE(stall.due(25.0));
+    EXPECT_FALSE(stall.due(30.0)) << "at most once";
+    EXPECT_EQ(stall.line(), "Test UI pause: 250 ms; native game thread remains independent");
+    EXPECT_FALSE(TestStall("0").due(30.0));
+}
+
+} // namespace
+} // namespace velmora

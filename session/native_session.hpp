@@ -17,6 +17,7 @@
 #include "devices/scu/scu_registers.hpp"
 #include "devices/smpc/smpc.hpp"
 #include "session/calibrated_steady_clock.hpp"
+#include "session/program_counter_hook.hpp"
 #include "session/session_hook.hpp"
 #include "sound/native_scsp.hpp"
 #include "video/native_frame.hpp"
@@ -132,8 +133,9 @@ public:
     static constexpr std::size_t kVdp1DrawingCost = 1;
     static constexpr std::size_t kScuDmaCost = 2;
 
-    // Observers, installed by the host before the run; an empty one is not called.
-    SessionHook<void(bool slave, std::uint32_t pc)> programCounterHook;
+    // Observers, installed by the host before the run; an empty one is not called. The
+    // program-counter observer sees every unit, or only those it watches (watching()).
+    ProgramCounterHook programCounterHook;
     SessionHook<void(bool slave, std::uint32_t pc, std::uint32_t address, std::uint32_t width,
                      std::uint64_t value)>
         storeHook;

@@ -348,6 +348,9 @@ private:
     // Brings the free-running timer of CPU `cpu` (0 master, 1 slave) up to date; FRC is the
     // low 16 bits of the result.
     std::uint32_t counter(std::uint32_t cpu);
+    // A byte of the running CPU's timer registers (0xFFFFFE10-0xFFFFFE19), as the byte path
+    // would read it.
+    std::uint8_t readTimerByte(std::uint32_t address);
     // An input-capture edge on CPU `cpu`, as a SINIT or MINIT write aimed at it makes.
     void captureInput(std::uint32_t cpu);
     // The slave's on-chip block as it starts: all zero, its timer counting from now.

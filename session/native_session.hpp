@@ -413,8 +413,9 @@ inline void NativeSession::deliverCaptureInterrupt(std::uint64_t now) {
     const std::size_t cpu = currentIsSlave ? 1 : 0;
     FreeRunningTimer(onChip[cpu], frt[cpu], outputCompare[cpu])
         .settle(now, clock28(workRam->bytes));
-    constexpr std::uint32_t kSrMask = 0xF0;
-    if ((currentContext().special(aot::kOffsetSr) & kSrMask) == kSrMask) {
+    // SR's interrupt mask, bits 7-4, lies in its last byte (guest byte order).
+    constexpr std::uint8_t kSrMask = 0xF0;
+    if ((currentContext().registers[aot::kOffsetSr + 3] & kSrMask) == kSrMask) {
         return;
     }
     constexpr std::uint8_t kTimerRequests = 0x8E; // ICF, OCFA, OCFB, OVF

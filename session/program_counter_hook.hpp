@@ -63,8 +63,9 @@ public:
         return *this;
     }
 
-    // Whether the observer is to see the unit at pc; false without an observer. A watching
-    // observer, the player's, takes the fewest tests.
+    // Whether the observer is to see the unit at pc: never without an observer, which then
+    // costs the guard one test; a watching observer (the player's) costs two more and one
+    // comparison a watched address.
     bool wants(std::uint32_t pc) const {
         if (mode_ == Mode::none) {
             return false;

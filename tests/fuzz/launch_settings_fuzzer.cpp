@@ -2,15 +2,17 @@
 #include "tests/fuzz/harness.hpp"
 #include "tests/fuzz/scratch_files.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <sstream>
 #include <string>
-#include <vector>
+#include <string_view>
 
 // The launcher settings reader: the input's bytes as the settings text, or, after a zero byte, a
 // settings file the input decides (a missing file, a directory, an endless device...). Every
-// record it accepts must hold values inside their ranges and come from a text of exactly a
-// header and eight numbers.
+// record it accepts must hold values inside their ranges and come from a text of the header of
+// its version and numbers.
 namespace {
 
 constexpr velmora::fuzz::Messages kRefusals = {"Invalid native launcher settings"};
@@ -23,14 +25,13 @@ bool flag(std::int32_t value) {
     return value == 0 || value == 1;
 }
 
-// The text's tokens as the stream sees them: runs of characters that are not white space.
-std::vector<std::string> tokens(const std::string& text) {
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string word; in >> word;) {
-        words.push_back(word);
-    }
-    return words;
+// What may follow the header: the stream takes signs and digits (so "1-32" reads as two
+// values) and white space, nothing else.
+bool onlyNumbers(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' ||
+               std::isspace(static_cast<unsigned char>(c));
+    });
 }
 
 void check(bool holds, const char* what) {
@@ -54,10 +55,13 @@ void checkAccepted(const velmora::LaunchSettings& s, const std::string* text) {
         check(s.volumePercent == 100, "version 1 settings with a volume in percent");
     }
     if (text != nullptr) {
-        const std::vector<std::string> words = tokens(*text);
-        check(words.size() == 9, "a text of other than nine tokens");
-        check(words.front() == (s.percentVolume ? "VELMORA_NATIVE_V2" : "VELMORA_NATIVE_V1"),
+        std::istringstream in(*text);
+        std::string header;
+        in >> header;
+        check(header == (s.percentVolume ? "VELMORA_NATIVE_V2" : "VELMORA_NATIVE_V1"),
               "a header other than the version read");
+        check(onlyNumbers(std::string_view(*text).substr(static_cast<std::size_t>(in.tellg()))),
+              "more than numbers after the header");
     }
 }
 

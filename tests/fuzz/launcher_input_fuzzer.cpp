@@ -27,6 +27,7 @@ struct Record {
     bool acceptable = false;
     std::array<std::uint32_t, LauncherInput::kPlayers> masks{};
     std::uint64_t sequence = 0;
+    std::uint64_t taps = 0; // changed counters whose button is up in the record
 };
 
 void check(bool holds, const char* what) {
@@ -81,11 +82,15 @@ Record built(velmora::fuzz::Input& input, const LauncherInput& state, std::uint6
     const std::uint32_t quit = input.take<std::uint8_t>() % 3;
     record.text += space + number(quit, zeros);
     if (version2) {
-        for (const std::uint32_t counter : state.pressCounters) {
+        constexpr std::size_t kPerPlayer = LauncherInput::kCountersPerPlayer;
+        for (std::size_t i = 0; i < LauncherInput::kCounters; ++i) {
+            const std::uint32_t counter = state.pressCounters[i];
             const std::uint8_t change = input.take<std::uint8_t>();
             const std::uint32_t value =
                 change < 0xF0 ? counter + change % 3 - 1 : input.take<std::uint32_t>();
             record.text += space + number(value, zeros);
+            const std::uint32_t button = 1u << (4 + i % kPerPlayer);
+            record.taps += value != counter && (record.masks[i / kPerPlayer] & button) == 0;
         }
     }
     if ((shape & 8) != 0) {
@@ -203,7 +208,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (offer != Offer::Text) {
                     check(accepted == record.acceptable, "a built record's fate mistaken");
                     check(!accepted ||
-                              (state.buttons == record.masks && state.sequence == record.sequence),
+                              (state.buttons == record.masks && state.sequence == record.sequence &&
+                               state.recoveredTaps - before.recoveredTaps == record.taps),
                           "a built record stored wrong");
                 }
             }

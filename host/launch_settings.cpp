@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iomanip>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,10 +29,12 @@ bool isFlag(std::int32_t value) {
 
 LaunchSettings LaunchSettings::read(std::istream& in) {
     LaunchSettings s;
+    // Tokens are read through a bound: one character more than the header tells a longer one,
+    // one character tells anything after the values, so an endless file is never read whole.
     std::string header;
     std::int32_t volume = 0;
-    in >> header >> s.width >> s.height >> s.fullscreen >> s.stretch >> s.filter >> volume >>
-        s.mute >> s.backgroundInput;
+    in >> std::setw(kHeaderStem.size() + 2) >> header >> s.width >> s.height >> s.fullscreen >>
+        s.stretch >> s.filter >> volume >> s.mute >> s.backgroundInput;
     if (in.fail()) {
         invalid();
     }
@@ -42,7 +45,7 @@ LaunchSettings LaunchSettings::read(std::istream& in) {
     if (version != '1' && version != '2') {
         invalid();
     }
-    if (std::string extra; in >> extra) {
+    if (std::string extra; in >> std::setw(1) >> extra) {
         invalid();
     }
     if (!inRange(s.width, 640, 7680) || !inRange(s.height, 480, 4320)) {

@@ -1,6 +1,6 @@
 #include "session/native_session.hpp"
 #include "session/vdp1_register_file.hpp"
-#include "video/vdp1_primitive.hpp"
+#include "video/vdp1_list_run.hpp"
 
 #include <algorithm>
 
@@ -29,23 +29,19 @@ void NativeSession::pollGpu(std::uint64_t now) {
     const std::uint64_t earned =
         kTablesPerSecond * (elapsed / kNanosecondsPerSecond) +
         (elapsed % kNanosecondsPerSecond) * kTablesPerSecond / kNanosecondsPerSecond;
-    // Credit beyond the cap waits for the next poll.
+    // Credit beyond the cap, or beyond what the point budget let run, waits for the next poll.
     const std::uint64_t grant = std::min(earned - drawUnitsConsumed, kTablesPerPoll);
     if (grant == 0) {
         return; // no table earned since the last poll: nothing would step
     }
-    drawUnitsConsumed += grant;
 
     const std::span<const std::uint8_t> vram = std::span(vdp1Memory).first(kVramBytes);
-    const std::span<std::uint8_t> framebuffer = drawFramebuffer();
     const bool eightBit = (word(vdp1Registers, kTvmr) & kTvmrEightBit) != 0;
     const std::uint8_t fbcr = vdp1Registers[kFbcr + 1];
     {
         const HostCostScope cost(*this, kVdp1DrawingCost);
-        vdp1Job.step(vram, static_cast<std::uint32_t>(grant),
-                     [&](std::uint32_t address, const CommandListState& state) {
-                         draw_vdp1_primitive(vram, address, state, framebuffer, eightBit, fbcr);
-                     });
+        drawUnitsConsumed += run_vdp1_list(vdp1Job, vram, drawFramebuffer(), eightBit, fbcr,
+                                           static_cast<std::uint32_t>(grant));
     }
     publishedCommandState = vdp1Job.state;
     if (!vdp1Job.running) {

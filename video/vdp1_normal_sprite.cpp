@@ -72,9 +72,10 @@ template <unsigned ColourMode> void drawRows(const Sprite s) {
 
 } // namespace
 
-void draw_vdp1_normal_sprite(std::span<const std::uint8_t> vram, std::uint32_t address,
-                             const CommandListState& state, std::span<std::uint8_t> framebuffer,
-                             bool eightBit, std::uint8_t fbcr) {
+std::uint64_t draw_vdp1_normal_sprite(std::span<const std::uint8_t> vram, std::uint32_t address,
+                                      const CommandListState& state,
+                                      std::span<std::uint8_t> framebuffer, bool eightBit,
+                                      std::uint8_t fbcr) {
     if (vram.size() != kVramBytes || address > kLastTableAddress ||
         framebuffer.size() != kFramebufferBytes) {
         throw std::invalid_argument("Invalid native sprite buffers/command range");
@@ -88,7 +89,7 @@ void draw_vdp1_normal_sprite(std::span<const std::uint8_t> vram, std::uint32_t a
     const auto width = static_cast<std::int32_t>(table.characterWidth());
     const auto height = static_cast<std::int32_t>(table.characterHeight());
     if (width == 0 || height == 0) {
-        return;
+        return 0;
     }
     const DrawMode mode = DrawMode::decode(table.pmod);
     if ((table.pmod & 7) != 0 || isReservedColourMode(mode.colourMode)) {
@@ -128,6 +129,7 @@ void draw_vdp1_normal_sprite(std::span<const std::uint8_t> vram, std::uint32_t a
         drawRows<kModeRgb>(sprite);
         break;
     }
+    return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
 }
 
 } // namespace velmora

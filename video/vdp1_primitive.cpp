@@ -92,9 +92,10 @@ bool entirelyOutside(const Quad& q, const SegmentContext& c) {
 
 } // namespace
 
-void draw_vdp1_primitive(std::span<const std::uint8_t> vram, std::uint32_t address,
-                         const CommandListState& state, std::span<std::uint8_t> framebuffer,
-                         bool eightBit, std::uint8_t fbcr) {
+std::uint64_t draw_vdp1_primitive(std::span<const std::uint8_t> vram, std::uint32_t address,
+                                  const CommandListState& state,
+                                  std::span<std::uint8_t> framebuffer, bool eightBit,
+                                  std::uint8_t fbcr) {
     if (vram.size() != kVramBytes || address > kLastTableAddress ||
         framebuffer.size() != kFramebufferBytes) {
         throw std::invalid_argument("Invalid native primitive buffers/command range");
@@ -102,8 +103,7 @@ void draw_vdp1_primitive(std::span<const std::uint8_t> vram, std::uint32_t addre
     const CommandTable table = readCommandTable(vram, address);
     const unsigned code = table.code();
     if (code == kCodeNormalSprite) {
-        draw_vdp1_normal_sprite(vram, address, state, framebuffer, eightBit, fbcr);
-        return;
+        return draw_vdp1_normal_sprite(vram, address, state, framebuffer, eightBit, fbcr);
     }
     if (!isDrawnCode(code)) {
         throw std::runtime_error("VDP1 primitive pending: type=" + std::to_string(code) +
@@ -116,7 +116,7 @@ void draw_vdp1_primitive(std::span<const std::uint8_t> vram, std::uint32_t addre
         makeSegmentContext(vram, table, state, framebuffer, eightBit, fbcr);
     if (context.textured) {
         if (context.characterWidth == 0 || context.characterHeight == 0) {
-            return;
+            return 0;
         }
         if (isReservedColourMode(context.mode.colourMode)) {
             throw std::runtime_error("Reserved VDP1 texture format");
@@ -127,24 +127,20 @@ void draw_vdp1_primitive(std::span<const std::uint8_t> vram, std::uint32_t addre
         placeScaledSprite(table, quad);
     }
     if (entirelyOutside(quad, context)) {
-        return;
+        return 0;
     }
     switch (code) {
     case kCodeLine:
-        plotSegment(quad[0], quad[1], context);
-        break;
-    case kCodePolyline:
+        return 1 + plotSegment(quad[0], quad[1], context);
+    case kCodePolyline: {
+        std::uint64_t points = 0;
         for (int k = 0; k < 4; ++k) {
-            plotSegment(quad[k], quad[(k + 1) % 4], context);
+            points += 1 + plotSegment(quad[k], quad[(k + 1) % 4], context);
         }
-        break;
+        return points;
+    }
     default:
-        if (isConvex(quad)) {
-            scanConvertQuad(quad, context);
-        } else {
-            drawQuadFan(quad, context);
-        }
-        break;
+        return isConvex(quad) ? scanConvertQuad(quad, context) : drawQuadFan(quad, context);
     }
 }
 

@@ -86,7 +86,7 @@ bool isConvex(const Quad& q) {
     return positive != negative;
 }
 
-void scanConvertQuad(const Quad& q, const SegmentContext& c) {
+std::uint64_t scanConvertQuad(const Quad& q, const SegmentContext& c) {
     std::int32_t minY = q[0].y;
     std::int32_t maxY = q[0].y;
     for (const Vertex& corner : q) {
@@ -95,7 +95,9 @@ void scanConvertQuad(const Quad& q, const SegmentContext& c) {
     }
     const std::int32_t firstRow = std::max(minY, 0);
     const std::int32_t lastRow = std::min(maxY, c.bottomLimit);
+    std::uint64_t points = 0;
     for (std::int32_t y = firstRow; y <= lastRow; ++y) {
+        ++points;
         if (!c.geometry.lineInField(y)) {
             continue;
         }
@@ -139,12 +141,13 @@ void scanConvertQuad(const Quad& q, const SegmentContext& c) {
         const double width = r.x - l.x;
         const double s = width == 0 ? 0 : (xl - l.x) / width;
         const double e = width == 0 ? 0 : (xr - l.x) / width;
-        plotSegment(spanEnd(l, r, static_cast<std::int32_t>(xl), y, s),
-                    spanEnd(l, r, static_cast<std::int32_t>(xr), y, e), c);
+        points += plotSegment(spanEnd(l, r, static_cast<std::int32_t>(xl), y, s),
+                              spanEnd(l, r, static_cast<std::int32_t>(xr), y, e), c);
     }
+    return points;
 }
 
-void drawQuadFan(const Quad& q, const SegmentContext& c) {
+std::uint64_t drawQuadFan(const Quad& q, const SegmentContext& c) {
     const Vertex& a = q[0];
     const Vertex& b = q[1];
     const Vertex& cc = q[2];
@@ -153,10 +156,10 @@ void drawQuadFan(const Quad& q, const SegmentContext& c) {
         std::max({std::abs(std::int64_t{cc.x} - b.x), std::abs(std::int64_t{a.y} - d.y),
                   std::abs(std::int64_t{a.x} - d.x), std::abs(std::int64_t{cc.y} - b.y)});
     if (n == 0) {
-        plotSegment(a, b, c);
-        return;
+        return 1 + plotSegment(a, b, c);
     }
     const bool gouraud = c.mode.gouraud;
+    std::uint64_t points = 0;
     for (std::int64_t i = 0; i <= n; ++i) {
         Vertex from = a;
         Vertex to = b;
@@ -178,8 +181,9 @@ void drawQuadFan(const Quad& q, const SegmentContext& c) {
             to.u = lerp(b.u, cc.u, i, n);
             to.v = lerp(b.v, cc.v, i, n);
         }
-        plotSegment(from, to, c);
+        points += 1 + plotSegment(from, to, c);
     }
+    return points;
 }
 
 } // namespace velmora::vdp1

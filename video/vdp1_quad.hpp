@@ -13,8 +13,9 @@ using Quad = std::array<Vertex, 4>; // A, B, C, D
 // Convex with zero cross products allowed; false for concave, self-crossing and degenerate quads.
 bool isConvex(const Quad& quad);
 
-void scanConvertQuad(const Quad& quad, const SegmentContext& context);
+// Both return the points they walked, counting each row or line they tried as one more.
+std::uint64_t scanConvertQuad(const Quad& quad, const SegmentContext& context);
 
-void drawQuadFan(const Quad& quad, const SegmentContext& context);
+std::uint64_t drawQuadFan(const Quad& quad, const SegmentContext& context);
 
 } // namespace velmora::vdp1

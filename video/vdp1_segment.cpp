@@ -197,16 +197,16 @@ SegmentContext makeSegmentContext(std::span<const std::uint8_t> vram, const Comm
         table.characterAddress()};
 }
 
-void plotSegment(const Vertex& start, const Vertex& end, const SegmentContext& c) {
+std::uint64_t plotSegment(const Vertex& start, const Vertex& end, const SegmentContext& c) {
     const std::int32_t right = c.rightLimit;
     const std::int32_t bottom = c.bottomLimit;
     if ((start.x < 0 && end.x < 0) || (start.x > right && end.x > right) ||
         (start.y < 0 && end.y < 0) || (start.y > bottom && end.y > bottom)) {
-        return;
+        return 0;
     }
     const DrawMode& mode = c.mode;
     if (!c.textured && c.colr == 0 && !mode.transparentDrawn) {
-        return;
+        return 0;
     }
     const std::int64_t dx = std::int64_t{end.x} - start.x;
     const std::int64_t dy = std::int64_t{end.y} - start.y;
@@ -216,11 +216,11 @@ void plotSegment(const Vertex& start, const Vertex& end, const SegmentContext& c
     const StepRange ys = stepsWithin(start.y, dy, n, 0, bottom);
     const StepRange visible{std::max(xs.first, ys.first), std::min(xs.last, ys.last)};
     if (visible.first > visible.last) {
-        return; // no point of the walk can be drawn
+        return 0; // no point of the walk can be drawn
     }
     const bool horizontal = dy == 0;
     if (horizontal && !c.geometry.lineInField(start.y)) {
-        return;
+        return 0;
     }
     const Walk chosen = mode.gouraud
                             ? (horizontal ? walkFor<true, true>(c.textured, mode.colourMode)
@@ -228,6 +228,8 @@ void plotSegment(const Vertex& start, const Vertex& end, const SegmentContext& c
                             : (horizontal ? walkFor<false, true>(c.textured, mode.colourMode)
                                           : walkFor<false, false>(c.textured, mode.colourMode));
     chosen(start, end, c, n, visible);
+    const bool countEndCodes = c.textured && !mode.endCodesDisabled;
+    return static_cast<std::uint64_t>(visible.last - (countEndCodes ? 0 : visible.first) + 1);
 }
 
 } // namespace velmora::vdp1

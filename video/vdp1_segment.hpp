@@ -46,7 +46,8 @@ SegmentContext makeSegmentContext(std::span<const std::uint8_t> vram, const Comm
                                   std::span<std::uint8_t> framebuffer, bool eightBit,
                                   std::uint8_t fbcr);
 
-// Walks max(|dx|, |dy|) + 1 points from `start` to `end` and draws them.
-void plotSegment(const Vertex& start, const Vertex& end, const SegmentContext& context);
+// Walks max(|dx|, |dy|) + 1 points from `start` to `end` and draws them. Returns the points it
+// walked: those inside the clip window, and those before it when end codes are counted.
+std::uint64_t plotSegment(const Vertex& start, const Vertex& end, const SegmentContext& context);
 
 } // namespace velmora::vdp1

@@ -1,5 +1,6 @@
 #include "tests/support/error_text.hpp"
 #include "tools/aotgen/arguments.hpp"
+#include "tools/aotgen/code_text.hpp"
 #include "tools/aotgen/guest_image.hpp"
 #include "tools/aotgen/page_plan.hpp"
 #include "tools/aotgen/profile_images.hpp"
@@ -7,7 +8,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -117,6 +121,56 @@ TEST(AotgenPlan, TheGamePlanKeepsEveryPage) {
     EXPECT_EQ(game.sh2Pages.size(), 1891u);
     EXPECT_EQ(game.m68kPages.size(), 78u);
     EXPECT_EQ(game.m68kPages.front().pageNumber, 0x10u);
+}
+
+// Input paths are written into comments of the generated code: whatever they hold, each stays
+// one comment line, so a path cannot put code into the profile.
+TEST(AotgenOutput, PathsStayInsideTheirCommentLine) {
+    const struct {
+        const char* path;
+        const char* written;
+    } cases[] = {
+        {"/work/build/guest/board/eprom.bin", "/work/build/guest/board/eprom.bin"},
+        {"images/\n#error injected", "images/\\x0a#error injected"},
+        {"tab\there\r", "tab\\x09here\\x0d"},
+        {"a*/b /* c", "a*\\x2fb /* c"},
+        {"folder\\", "folder\\x5c"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(commentText(c.path), c.written);
+    }
+
+    const std::string injected = "images/eprom.bin\n#error injected\n//";
+    const auto linesOf = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / "velmora-aotgen-comments").string();
+    std::filesystem::create_directories(folder);
+    Translation translation;
+    translation.inputs = {injected + " at 0x6004000 (SH-2)"};
+    writeTranslation(translation, folder, 1);
+    std::ifstream in(folder + "/page_table.cpp", std::ios::binary);
+    const std::vector<std::string> table = linesOf({std::istreambuf_iterator<char>(in), {}});
+    std::filesystem::remove_all(folder);
+    ASSERT_GE(table.size(), 3u);
+    EXPECT_EQ(table[1], "//   images/eprom.bin\\x0a#error injected\\x0a// at 0x6004000 (SH-2)");
+    EXPECT_EQ(table[2], "#include \"aot/page_table.hpp\"");
+
+    ProfileConstants constants;
+    constants.soundDriverLocation = "EPROM offset 0x0 (" + injected + ")";
+    const std::vector<std::string> profile = linesOf(renderProfileConstants(
+        constants, {injected, "bios.bin", "cartridge.bin", "resident.bin", ""}));
+    ASSERT_GE(profile.size(), 7u);
+    EXPECT_EQ(profile[1], "//   images/eprom.bin\\x0a#error injected\\x0a//");
+    EXPECT_EQ(profile[5], "// Sound driver found at EPROM offset 0x0 (images/eprom.bin\\x0a#error "
+                          "injected\\x0a//).");
+    EXPECT_EQ(profile[6], "#include \"boot/profile_constants.hpp\"");
 }
 
 } // namespace

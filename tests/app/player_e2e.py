@@ -34,8 +34,10 @@ SMOKE_CAPTION = "ORVANTE · Prueba automática de rendimiento y audio"
 LAUNCHER_CAPTION = "ORVANTE · Esc para volver al launcher"
 GPU_FALLBACK = "GPU initialization fallback to GDI: Swap chain latency interface failed: 0x80004002"
 PLAYER_XY = 0xFFC08  # PLAYER_X, PLAYER_Y in the work RAM dump (guest 0x060FFC08)
-# Source rows of the demo's two sprites that move every frame: the runner and the bouncer.
-MOVING_ROWS = set(range(24, 40)) | set(range(136, 152))
+# What stands still in the demo's picture once it has faded in (guest/demo/README.md), as source
+# rectangles (x, y, width, height): the Gouraud polygon below the bouncer's rows, and the player
+# while nothing moves it. Everything else scrolls, turns or moves from frame to frame.
+STILL_AREAS = [(16, 192, 288, 16), (152, 96, 16, 16)]
 
 failures = []
 
@@ -277,6 +279,19 @@ def screenshot_of_picture(window, path, process):
     return None
 
 
+def screenshots_of_picture(window, path, process, count=8, interval=0.4):
+    """A few screenshots over the run once it shows a picture: the demo fades in, and the smoke
+    script tints it while it holds the start button, so not every one shows the picture as it
+    ends the run."""
+    shots = []
+    shot = screenshot_of_picture(window, path, process)
+    while shot is not None and len(shots) < count:
+        shots.append(shot)
+        time.sleep(interval)
+        shot = screenshot(window, path) if process.poll() is None else None
+    return shots
+
+
 def letterbox(width, height):
     """The largest 4:3 rectangle in the client area, centred: the GDI presenter's rule."""
     fit_width = min(height * 4 // 3, width)
@@ -284,31 +299,32 @@ def letterbox(width, height):
     return (width - fit_width) // 2, (height - fit_height) // 2, fit_width, fit_height
 
 
-def check_screenshot(shot, frame):
-    """The window against the run's last picture, letterboxed: every source pixel is sampled at
-    the centre of the block it is stretched to. The demo moves two sprites every frame, so the
-    screenshot can hold an earlier frame than the last one; their rows are compared by colour
-    set only, everything else must match exactly."""
+def screenshot_errors(shot, frame):
+    """The window against the run's last picture, letterboxed: every source pixel of the still
+    areas is sampled at the centre of the block it is stretched to and must match exactly, and
+    everything beside the letterbox must be black. Returns the samples that differ."""
     width, height, rows = shot
     frame_width, frame_height, pixels = frame
     x0, y0, box_width, box_height = letterbox(width, height)
     wrong = 0
-    for sy in range(frame_height):
-        dy = y0 + (2 * sy + 1) * box_height // (2 * frame_height)
-        row_colours = set(pixels[sy * frame_width:(sy + 1) * frame_width])
-        for sx in range(frame_width):
-            dx = x0 + (2 * sx + 1) * box_width // (2 * frame_width)
-            shown = rows[dy][dx]
-            if sy in MOVING_ROWS:
-                wrong += shown not in row_colours
-            else:
-                wrong += shown != pixels[sy * frame_width + sx]
-    note("screenshot: %d of %d samples differ" % (wrong, frame_width * frame_height))
-    check(wrong == 0, "the window shows the picture letterboxed")
+    for ax, ay, area_width, area_height in STILL_AREAS:
+        for sy in range(ay, ay + area_height):
+            dy = y0 + (2 * sy + 1) * box_height // (2 * frame_height)
+            for sx in range(ax, ax + area_width):
+                dx = x0 + (2 * sx + 1) * box_width // (2 * frame_width)
+                wrong += rows[dy][dx] != pixels[sy * frame_width + sx]
     bars = [rows[y][x] for y in range(height) for x in list(range(x0)) +
             list(range(x0 + box_width, width))]
     bars += rows[height - 1] if y0 + box_height < height else []
-    check(bars and all(p == 0 for p in bars), "black bars beside the picture")
+    wrong += sum(p != 0 for p in bars) if bars else 1
+    return wrong
+
+
+def check_screenshots(shots, frame):
+    errors = [screenshot_errors(shot, frame) for shot in shots]
+    note("screenshots: samples that differ %s" % errors)
+    check(errors and min(errors) == 0,
+          "the window shows the picture letterboxed, with black bars beside it")
 
 
 def check_window(player, force_gdi):
@@ -321,10 +337,9 @@ def check_window(player, force_gdi):
     program = os.path.join("..", "bin", os.path.basename(player.exe))
     process = player.start(player.images + ["--smoke-window", "6"], here, env, program)
     window = find_window(SMOKE_CAPTION)
-    shot = None
+    shots = []
     if check(window is not None, "a window with the smoke caption"):
-        time.sleep(1)
-        shot = screenshot_of_picture(window[0], os.path.join(here, "window.xwd"), process)
+        shots = screenshots_of_picture(window[0], os.path.join(here, "window.xwd"), process)
     out, err = process.communicate(timeout=120)
     out, err = out.replace("\r", ""), err.replace("\r", "")
     check(process.returncode == 0, "status %d, %s" % (process.returncode, err))
@@ -339,9 +354,10 @@ def check_window(player, force_gdi):
         check("GPU" not in err, "no Direct3D attempt: %r" % err)
     else:
         check(GPU_FALLBACK in err.splitlines(), "the fallback line: %r" % err)
-    if check(shot is not None, "a screenshot of the window showing a picture"):
-        check((shot[0], shot[1]) == (1000, 740), "a client area of 1000 x 740")
-        check_screenshot(shot, read_bitmap(os.path.join(here, "native-frame.bmp")))
+    if check(shots, "a screenshot of the window showing a picture"):
+        check(all((shot[0], shot[1]) == (1000, 740) for shot in shots),
+              "a client area of 1000 x 740")
+        check_screenshots(shots, read_bitmap(os.path.join(here, "native-frame.bmp")))
 
     if force_gdi:  # the same program without the library beside it
         alone = player.folder(name + "/alone")

@@ -53,15 +53,17 @@ private:
     std::span<const std::uint8_t> bytes_;
 };
 
-// How a refusal's message may begin; a harness lists its reader's messages.
+// How a refusal's message may begin; a harness lists its reader's messages (a braced list, or
+// an array where lists are joined).
 using Messages = std::initializer_list<std::string_view>;
+using MessageList = std::span<const std::string_view>;
 
 [[noreturn]] inline void finding(const char* kind, const char* message) {
     std::fprintf(stderr, "==fuzz finding== %s: %s\n", kind, message);
     std::abort();
 }
 
-inline void checkMessage(const char* kind, const std::exception& error, Messages messages) {
+inline void checkMessage(const char* kind, const std::exception& error, MessageList messages) {
     const std::string_view text = error.what();
     for (const std::string_view message : messages) {
         if (text.substr(0, message.size()) == message) {
@@ -74,7 +76,7 @@ inline void checkMessage(const char* kind, const std::exception& error, Messages
 // Runs one input through `body` and checks how it ends. A stream failure is a runtime error by
 // kind but never a reader's own refusal, so it counts as a finding.
 template <typename Body>
-int exercise(const std::uint8_t* data, std::size_t size, Messages messages, Body&& body) {
+int exercise(const std::uint8_t* data, std::size_t size, MessageList messages, Body&& body) {
     Input input(std::span<const std::uint8_t>(data, size));
     try {
         body(input);

@@ -18,6 +18,8 @@ case $mode in
     ;;
 esac
 mkdir -p "$work/corpus" "$work/findings"
+# A harness may run its reader in a folder of its own: libFuzzer's paths must not depend on it.
+work=$(realpath "$work")
 cp -r "$seeds/." "$work/corpus/"
 exec "$harness" "${budget[@]}" -timeout=1 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$work/findings/" "$work/corpus"

@@ -1,16 +1,14 @@
 #include "tests/fuzz/harness.hpp"
 #include "video/vdp1_command_list.hpp"
-#include "video/vdp1_primitive.hpp"
+#include "video/vdp1_list_run.hpp"
 
 #include <algorithm>
 #include <vector>
 
-// One frame of VDP1 drawing: TVMR and FBCR from the input, the rest of it at the start of VRAM
+// One poll's VDP1 drawing: TVMR and FBCR from the input, the rest of it at the start of VRAM
 // (command tables, and whatever characters, look-up and Gouraud tables they point into), the
-// list walked from address 0 for the command tables a frame of guest time grants. Only the
-// first drawing commands draw: one table can plot a few million points, and the session's
-// pacing counts tables, not points, so a frame of the heaviest tables takes minutes (a known
-// limit of the pacing, not of the drawing; the harness stays within its second).
+// list run from address 0 for the command tables a frame of guest time grants, as far as one
+// poll's point budget lets it (the session's pacing).
 namespace {
 
 constexpr velmora::fuzz::Messages kRefusals = {
@@ -28,7 +26,6 @@ constexpr velmora::fuzz::Messages kRefusals = {
 constexpr std::size_t kVramBytes = 0x80000;
 constexpr std::size_t kFramebufferBytes = 0x40000;
 constexpr std::uint32_t kTablesPerFrame = 1'789'772 / 60;
-constexpr std::uint32_t kDrawnTables = 16;
 
 } // namespace
 
@@ -42,13 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::uint8_t> framebuffer(kFramebufferBytes);
         velmora::NativeVdp1Job job;
         job.running = true;
-        std::uint32_t drawn = 0;
-        job.step(vram, kTablesPerFrame,
-                 [&](std::uint32_t address, const velmora::CommandListState& state) {
-                     if (drawn++ < kDrawnTables) {
-                         velmora::draw_vdp1_primitive(vram, address, state, framebuffer, eightBit,
-                                                      fbcr);
-                     }
-                 });
+        velmora::run_vdp1_list(job, vram, framebuffer, eightBit, fbcr, kTablesPerFrame);
     });
 }

@@ -1,3 +1,4 @@
+#include "tests/fuzz/compositor_refusals.hpp"
 #include "tests/fuzz/harness.hpp"
 #include "video/compose_frame.hpp"
 
@@ -7,12 +8,7 @@
 // registers come first, the rest of the input is repeated over the memories.
 namespace {
 
-constexpr velmora::fuzz::Messages kRefusals = {
-    "VDP2 RBG1 screen pending",           "VDP2 rotation parameter window selection pending",
-    "VDP2 sprite-window masking pending", "Reserved VDP2 color RAM mode",
-    "Reserved VDP2 plane size",           "VDP2 vertical cell scroll compositor pending",
-    "Reserved VDP2 color depth",
-};
+constexpr const auto& kRefusals = velmora::fuzz::kCompositorRefusals;
 
 void fill(std::vector<std::uint8_t>& memory, std::span<const std::uint8_t> pattern) {
     for (std::size_t i = 0; i < memory.size() && !pattern.empty(); ++i) {

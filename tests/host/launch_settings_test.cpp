@@ -7,7 +7,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -126,6 +128,46 @@ TEST(LaunchSettings, RefusesEveryMalformedOrOutOfRangeFile) {
          }) {
         SCOPED_TRACE(text);
         EXPECT_EQ(test::errorOf([&] { parse(text); }), kInvalid);
+    }
+}
+
+// An endless source of one character (such as a device named as the settings file), cut off
+// after 1 MiB so that a reader that takes it whole fails here instead of running out of memory.
+class EndlessText : public std::streambuf {
+public:
+    explicit EndlessText(std::string start, char repeated)
+        : start_(std::move(start)), run_(4096, repeated) {
+        setg(start_.data(), start_.data(), start_.data() + start_.size());
+    }
+    std::size_t served() const { return served_ + static_cast<std::size_t>(gptr() - eback()); }
+
+private:
+    int_type underflow() override {
+        served_ += static_cast<std::size_t>(egptr() - eback());
+        if (served_ >= kCutOff) {
+            return traits_type::eof();
+        }
+        setg(run_.data(), run_.data(), run_.data() + run_.size());
+        return traits_type::to_int_type(run_.front());
+    }
+
+    static constexpr std::size_t kCutOff = 1 << 20;
+    std::string start_;
+    std::string run_;
+    std::size_t served_ = 0;
+};
+
+TEST(LaunchSettings, AnEndlessFileIsRefusedAfterAFewCharacters) {
+    for (const auto& [start, repeated] : {
+             std::pair{std::string(), '\0'},
+             std::pair{std::string(), 'V'},
+             std::pair{std::string("VELMORA_NATIVE_V2 640 480 0 0 0 50 0 0 "), 'x'},
+         }) {
+        SCOPED_TRACE(start + repeated);
+        EndlessText text(start, repeated);
+        std::istream in(&text);
+        EXPECT_EQ(test::errorOf([&] { LaunchSettings::read(in); }), kInvalid);
+        EXPECT_LT(text.served(), start.size() + 64);
     }
 }
 

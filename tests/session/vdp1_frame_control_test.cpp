@@ -227,6 +227,38 @@ TEST(Vdp1List, PacedByGuestTimeWithACapPerPoll) {
     EXPECT_EQ(s.drawLists, 0u);
 }
 
+// A whole-screen polygon walks 224 rows of 320 points, and each row counts one more: a poll's
+// budget of 1,048,576 points ends with the 15th (14 of them walk 1,006,656).
+TEST(Vdp1List, HugeTablesRunOverSeveralPollsWithinAPointBudget) {
+    VideoRig rig;
+    NativeSession& s = *rig.session;
+    s.pollVideo();
+    constexpr std::uint32_t kTables = 40;
+    for (std::uint32_t k = 0; k < kTables; ++k) {
+        const std::uint32_t at = k * 0x20;
+        table(s, at, 0x0004);
+        s.write(kVram + at + 0x06, 2, 0x8421);
+        s.write(kVram + at + 0x0C, 4, 0 << 16 | 0);
+        s.write(kVram + at + 0x10, 4, 319 << 16 | 0);
+        s.write(kVram + at + 0x14, 4, 319 << 16 | 223);
+        s.write(kVram + at + 0x18, 4, 0 << 16 | 223);
+    }
+    table(s, kTables * 0x20, 0x8000);
+    s.write(kFbcr, 2, 1);
+    s.write(kPtmr, 2, 1);
+    const auto processed = [&] { return Access::vdp1Job(s).state.commandsProcessed; };
+
+    rig.clock.advance(10'000'000); // credit for 17,897 tables
+    s.pollVideo();
+    EXPECT_EQ(processed(), 15u);
+    s.pollVideo();
+    EXPECT_EQ(processed(), 30u) << "the credit carries over";
+    EXPECT_EQ(s.drawLists, 0u);
+    s.pollVideo();
+    EXPECT_EQ(processed(), kTables + 1) << "and the END";
+    EXPECT_EQ(s.drawLists, 1u);
+}
+
 TEST(Vdp1List, TheEndRaisesDrawEndOnceAndShowsInEdsr) {
     VideoRig rig;
     NativeSession& s = *rig.session;

@@ -169,10 +169,10 @@ std::string renderProfileConstants(const ProfileConstants& constants, const Imag
     for (const std::string* path : {&images.eprom, &images.bios, &images.cartridge,
                                     &images.resident, &images.legacyResident}) {
         if (!path->empty()) {
-            out += "//   " + *path + "\n";
+            out += "//   " + commentText(*path) + "\n";
         }
     }
-    out += "// Sound driver found at " + constants.soundDriverLocation + ".\n";
+    out += "// Sound driver found at " + commentText(constants.soundDriverLocation) + ".\n";
     out += "#include \"boot/profile_constants.hpp\"\n\nnamespace velmora::profile {\n\n";
     const auto text = [](const char* name, const std::string& value) {
         return std::string("const char* const ") + name + " = \"" + value + "\";\n";

@@ -40,19 +40,24 @@ struct PlayerCounters {
     std::array<std::uint32_t, 64> ioPressedBits{};
 };
 
-// The observers as the player installs them without any trace variable.
+// The observers as the player installs them without any trace variable: the program-counter
+// observer watches the three units it counts.
 inline void installPlayerObservers(NativeSession& session, PlayerCounters& counters) {
-    session.programCounterHook = [&counters](bool slave, std::uint32_t pc) {
-        if (slave) {
-            if (pc == 0x0606427C) {
-                ++counters.sortCounts[0];
-            } else if (pc == 0x06064330) {
-                ++counters.sortCounts[1];
+    constexpr std::uint32_t kSortFirst = 0x0606427C;
+    constexpr std::uint32_t kSortSecond = 0x06064330;
+    constexpr std::uint32_t kTick = 0x06004168;
+    session.programCounterHook =
+        watching({kSortFirst, kSortSecond, kTick}, [&counters](bool slave, std::uint32_t pc) {
+            if (slave) {
+                if (pc == kSortFirst) {
+                    ++counters.sortCounts[0];
+                } else if (pc == kSortSecond) {
+                    ++counters.sortCounts[1];
+                }
+            } else if (pc == kTick) {
+                ++counters.tickCount;
             }
-        } else if (pc == 0x06004168) {
-            ++counters.tickCount;
-        }
-    };
+        });
     session.inputReadHook = [&counters](std::uint32_t address, std::uint8_t value) {
         const std::uint32_t index = address & 0x3F;
         ++counters.ioReadCounts[index];

@@ -11,6 +11,7 @@ namespace {
 constexpr std::uint32_t kSortFirst = 0x0606427C;  // slave
 constexpr std::uint32_t kSortSecond = 0x06064330; // slave
 constexpr std::uint32_t kTick = 0x06004168;       // master
+constexpr std::uint32_t kCountedUnits[] = {kSortFirst, kSortSecond, kTick};
 constexpr std::uint32_t kDivisionUnits[] = {0x06058406, 0x06058410, 0x06058424};
 constexpr std::uint32_t kAngleRoutine = 0x060583E0;
 constexpr std::uint32_t kStateMonitorUnits[] = {0x06036B8A, 0x06036B9A, 0x06036BCA};
@@ -170,9 +171,16 @@ void installTraceObservers(NativeSession& session, TraceState& state, const Trac
     state.tickCount = 0;
     state.sortCounts = {};
     state.pcHistory.clear();
-    session.programCounterHook = [&state, &session](bool slave, std::uint32_t pc) {
+    const auto observer = [&state, &session](bool slave, std::uint32_t pc) {
         traceProgramCounter(state, session, slave, pc);
     };
+    // Without the trace the observer counts three routine entries and nothing else, so the
+    // guard calls it for those alone.
+    if (present.trace) {
+        session.programCounterHook = observer;
+    } else {
+        session.programCounterHook = watching(kCountedUnits, observer);
+    }
 
     state.inputReads = std::ofstream();
     if (present.inputTrace) {

@@ -28,6 +28,8 @@ constexpr std::uint32_t kScspRegisters = 0x05B00000;
 constexpr std::uint32_t kScspRegistersEnd = kScspRegisters + scsp::kWindowBytes;
 constexpr std::uint32_t kStopRequestFirst = 0x01000000; // SINIT, then MINIT
 constexpr std::uint32_t kStopRequestLast = 0x01FFFFFF;
+constexpr std::uint32_t kTimerFirstByte = 0xFFFFFE10; // TIER to FICR of the running CPU
+constexpr std::uint32_t kTimerLastByte = 0xFFFFFE19;
 
 constexpr const char* kInvalidTransfer = "Invalid native data transfer";
 constexpr const char* kReadPending = "Native data read service pending";
@@ -133,6 +135,11 @@ std::uint64_t NativeSession::decodeRead(std::uint32_t address, std::uint32_t wid
 
 std::uint64_t NativeSession::decodeCheckedRead(std::uint32_t address, std::uint32_t width) {
     const std::uint32_t folded = canonicalAddress(address);
+    // The timer bytes that guests poll in a loop go straight to the timer: nothing else in the
+    // map answers for them.
+    if (width == 1 && folded - kTimerFirstByte <= kTimerLastByte - kTimerFirstByte) {
+        return readTimerByte(folded);
+    }
     if (const std::uint8_t* p = directBlock(folded, width)) {
         return loadBe(p, width);
     }

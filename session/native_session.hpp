@@ -17,6 +17,7 @@
 #include "devices/scu/scu_registers.hpp"
 #include "devices/smpc/smpc.hpp"
 #include "session/calibrated_steady_clock.hpp"
+#include "session/program_counter_hook.hpp"
 #include "session/session_hook.hpp"
 #include "sound/native_scsp.hpp"
 #include "video/native_frame.hpp"
@@ -132,8 +133,9 @@ public:
     static constexpr std::size_t kVdp1DrawingCost = 1;
     static constexpr std::size_t kScuDmaCost = 2;
 
-    // Observers, installed by the host before the run; an empty one is not called.
-    SessionHook<void(bool slave, std::uint32_t pc)> programCounterHook;
+    // Observers, installed by the host before the run; an empty one is not called. The
+    // program-counter observer sees every unit, or only those it watches (watching()).
+    ProgramCounterHook programCounterHook;
     SessionHook<void(bool slave, std::uint32_t pc, std::uint32_t address, std::uint32_t width,
                      std::uint64_t value)>
         storeHook;
@@ -346,6 +348,9 @@ private:
     // Brings the free-running timer of CPU `cpu` (0 master, 1 slave) up to date; FRC is the
     // low 16 bits of the result.
     std::uint32_t counter(std::uint32_t cpu);
+    // A byte of the running CPU's timer registers (0xFFFFFE10-0xFFFFFE19), as the byte path
+    // would read it.
+    std::uint8_t readTimerByte(std::uint32_t address);
     // An input-capture edge on CPU `cpu`, as a SINIT or MINIT write aimed at it makes.
     void captureInput(std::uint32_t cpu);
     // The slave's on-chip block as it starts: all zero, its timer counting from now.
@@ -408,8 +413,9 @@ inline void NativeSession::deliverCaptureInterrupt(std::uint64_t now) {
     const std::size_t cpu = currentIsSlave ? 1 : 0;
     FreeRunningTimer(onChip[cpu], frt[cpu], outputCompare[cpu])
         .settle(now, clock28(workRam->bytes));
-    constexpr std::uint32_t kSrMask = 0xF0;
-    if ((currentContext().special(aot::kOffsetSr) & kSrMask) == kSrMask) {
+    // SR's interrupt mask, bits 7-4, lies in its last byte (guest byte order).
+    constexpr std::uint8_t kSrMask = 0xF0;
+    if ((currentContext().registers[aot::kOffsetSr + 3] & kSrMask) == kSrMask) {
         return;
     }
     constexpr std::uint8_t kTimerRequests = 0x8E; // ICF, OCFA, OCFB, OVF

@@ -46,7 +46,10 @@ std::uint64_t NativeSession::runCooperative(std::uint64_t budget) {
         currentIsSlave = turn == kSlaveTurn;
         // One reading of guest time serves every poll of the pass.
         const std::uint64_t now = guestClock();
-        pollSmpc(now);
+        // Only a pending INTBACK step can fall due.
+        if (smpc.intbackBusy != 0) {
+            pollSmpc(now);
+        }
         pollVideo(now);
         pollScsp(now);
         updateSoundRequest();

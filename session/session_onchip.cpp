@@ -21,6 +21,12 @@ std::uint32_t NativeSession::counter(std::uint32_t cpu) {
     return onChipCpu(cpu != 0).timer().counter(guestClock(), clock28(workRam->bytes));
 }
 
+std::uint8_t NativeSession::readTimerByte(std::uint32_t address) {
+    const std::size_t cpu = currentIsSlave ? 1 : 0;
+    return FreeRunningTimer(onChip[cpu], frt[cpu], outputCompare[cpu])
+        .readByte(address, guestClock(), clock28(workRam->bytes));
+}
+
 void NativeSession::captureInput(std::uint32_t cpu) {
     onChipCpu(cpu != 0).timer().capture(guestClock(), clock28(workRam->bytes));
 }

@@ -114,7 +114,7 @@ template <std::uint32_t Width>
 // then every width is told apart and every failure explained.
 void NativeSession::verifySourceFully(std::uint32_t address, std::uint32_t opcode,
                                       std::uint32_t width) {
-    if (programCounterHook) {
+    if (programCounterHook.wants(address)) {
         programCounterHook(currentIsSlave, address);
     }
     switch (width) {
@@ -132,13 +132,13 @@ void NativeSession::verifySourceFully(std::uint32_t address, std::uint32_t opcod
 }
 
 // Nearly every guard is a unit that still matches: one instruction word, or a delayed-branch
-// pair. Those pass here in a handful of instructions and, with an observer installed, end in a
-// jump to it: the comparison only reads, so the observer still learns of the unit before it runs.
-// Everything else, failures included, goes to the full check with the arguments untouched.
+// pair. Those pass here in a handful of instructions and, when the observer wants the unit, end in
+// a jump to it: the comparison only reads, so the observer still learns of the unit before it
+// runs. Everything else, failures included, goes to the full check with the arguments untouched.
 void NativeSession::verifySource(std::uint32_t address, std::uint32_t opcode, std::uint32_t width) {
     if (quickMatch<2>(*workRam, firmware, address, opcode, width) ||
         quickMatch<4>(*workRam, firmware, address, opcode, width)) [[likely]] {
-        if (programCounterHook) {
+        if (programCounterHook.wants(address)) {
             return programCounterHook(currentIsSlave, address);
         }
         return;

@@ -110,7 +110,9 @@ std::uint16_t& FreeRunningTimer::selectedCompare() {
 std::uint8_t FreeRunningTimer::readByte(std::uint32_t address, std::uint64_t now, bool clock28) {
     switch (address) {
     case kFtcsr:
-        counter(now, clock28);
+        // Only its flags depend on the time, and those only once the count can have reached 0
+        // or a compare value.
+        settle(now, clock28);
         return image(kFtcsr);
     case kFrcHigh:
         return static_cast<std::uint8_t>(counter(now, clock28) >> 8);

@@ -5,6 +5,7 @@
 #include "tests/support/session_test_access.hpp"
 #include "tests/support/stream_capture.hpp"
 
+#include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -235,6 +236,47 @@ TEST_F(TraceObservers, WithoutVariablesTheInterruptFileIsEmptyAndTheCountersStil
     EXPECT_EQ(errors.text(), "");
     EXPECT_EQ(interruptEvents(), "");
     EXPECT_FALSE(std::filesystem::exists(kInputReadsFile));
+}
+
+// Without the trace the program-counter observer is installed watching the units it counts;
+// its counts of a run of units through the guard are those of the same observer seeing every
+// unit, and with the trace it keeps every unit of the run in order.
+TEST_F(TraceObservers, TheWatchedCountsAndTheTracedHistoryAreThoseOfEveryUnit) {
+    const ProgramCounterVisit run[] = {
+        {false, 0x06004168}, {true, 0x0606427C}, {false, 0x06004108}, {true, 0x06064330},
+        {false, 0x0606427C}, {true, 0x06004168}, {false, 0x06004168}, {true, 0x0606427C},
+    };
+    constexpr std::uint32_t kNop = 0x0009;
+    for (const std::uint32_t pc : {0x06004168u, 0x0606427Cu, 0x06064330u}) {
+        session->write(pc, 2, kNop);
+    }
+    const auto runUnits = [&] {
+        for (const ProgramCounterVisit& unit : run) {
+            Access::currentIsSlave(*session) = unit.slave;
+            session->verifySource(unit.pc, unit.pc == kMasterPc ? 0x7001 : kNop, 2);
+        }
+    };
+    TraceState everyUnit;
+    session->programCounterHook = [&](bool slave, std::uint32_t pc) {
+        traceProgramCounter(everyUnit, *session, slave, pc);
+    };
+    runUnits();
+    install({});
+    runUnits();
+    EXPECT_EQ(trace.tickCount, 2u);
+    EXPECT_EQ(trace.tickCount, everyUnit.tickCount);
+    EXPECT_EQ(trace.sortCounts, everyUnit.sortCounts);
+    EXPECT_EQ(trace.sortCounts, (std::array<std::uint32_t, 2>{2, 1}));
+
+    install({.trace = true});
+    runUnits();
+    ASSERT_EQ(trace.pcHistory.size(), std::size(run));
+    for (std::size_t i = 0; i < std::size(run); ++i) {
+        EXPECT_EQ(trace.pcHistory[i].slave, run[i].slave) << i;
+        EXPECT_EQ(trace.pcHistory[i].pc, run[i].pc) << i;
+    }
+    EXPECT_EQ(trace.tickCount, everyUnit.tickCount);
+    EXPECT_EQ(trace.sortCounts, everyUnit.sortCounts);
 }
 
 TEST_F(TraceObservers, GatesWriteInterruptsAndGateStoresInTheOrderTheyHappen) {

@@ -102,6 +102,44 @@ TEST_F(SourceGuard, Refusals) {
     EXPECT_EQ(observed.size(), std::size(cases)) << "the observer sees every guard first";
 }
 
+// A watching observer is called for the units at its addresses alone (as the page passes them),
+// on both the quick and the full path and before a failing check; a plain callable assigned
+// after it sees every unit again.
+TEST_F(SourceGuard, AWatchingObserverSeesOnlyTheUnitsItWatches) {
+    std::vector<std::pair<bool, std::uint32_t>> seen;
+    session->programCounterHook =
+        watching({0x06004108u, 0x0600410Cu, 0x0007FFFEu}, [&seen](bool slave, std::uint32_t pc) {
+            seen.push_back({slave, pc});
+        });
+    Access::currentIsSlave(*session) = true;
+    struct Case {
+        std::uint32_t address, opcode, width;
+    };
+    const Case passing[] = {
+        {0x06004108, 0x7001, 2},   {0x0600410A, 0x2F02, 2}, {0x0600410C, 0xAFFC0009, 4},
+        {0x26004108, 0x7001, 2},   {0x0600410F, 0x09, 1},   {0x0007FFFE, 0xE07F, 2},
+        {0x0600410C, 0xAFFC00, 3},
+    };
+    for (const Case& c : passing) {
+        session->verifySource(c.address, c.opcode, c.width);
+    }
+    EXPECT_THROW(session->verifySource(0x06004108, 0x7002, 2), std::runtime_error);
+    EXPECT_THROW(session->verifySource(0x0600410A, 0x7002, 2), std::runtime_error);
+    using Unit = std::pair<bool, std::uint32_t>;
+    EXPECT_EQ(seen, (std::vector<Unit>{{true, 0x06004108},
+                                       {true, 0x0600410C},
+                                       {true, 0x0007FFFE},
+                                       {true, 0x0600410C},
+                                       {true, 0x06004108}}));
+
+    session->programCounterHook = [&seen](bool slave, std::uint32_t pc) {
+        seen.push_back({slave, pc});
+    };
+    session->verifySource(0x0600410A, 0x2F02, 2);
+    EXPECT_EQ(seen.back(), (Unit{true, 0x0600410A})) << "a plain callable sees every unit";
+    EXPECT_TRUE(observed.empty()) << "each assignment replaces the observer";
+}
+
 TEST_F(SourceGuard, OverwrittenCodeFailsAtItsNextExecution) {
     session->verifySource(0x06004108, 0x7001, 2);
     session->write(0x26004108, 2, 0x7002);

@@ -160,6 +160,53 @@ TEST_F(OnChip, SettlingGivesTheFlagsOfALookEachTime) {
     EXPECT_EQ(timer.counter(100'000'000, true), eager.counter(100'000'000, true));
 }
 
+// FTCSR reads, which look at the count only once it can have reached 0 or a compare value, read
+// the flags of a full look each time, with FRC reads, clearings, loads and rate changes between.
+TEST_F(OnChip, StatusReadsGiveTheFlagsOfALookEachTime) {
+    OnChipResetConfiguration eagerOnChip;
+    NativeFreeRunningTimer eagerFrt;
+    NativeOutputCompare eagerCompare;
+    FreeRunningTimer eager{eagerOnChip, eagerFrt, eagerCompare};
+    constexpr std::uint32_t kFrcLow = 0xFFFFFE13;
+    struct Step {
+        std::uint64_t ns;
+        std::uint32_t read;        // FTCSR or FRC's low byte
+        std::uint32_t address = 0; // 0: no write first
+        std::uint8_t value = 0;
+        bool clock28 = true;
+    };
+    const Step steps[] = {
+        {1'000, kFtcsr},
+        {2'000, kFrcLow, 0xFFFFFE15, 0x40}, // OCRA 0x0040: 18 us away
+        {17'000, kFrcLow},
+        {17'500, kFtcsr},
+        {18'000, kFtcsr},
+        {18'100, kFtcsr, kFtcsr, 0},
+        {19'000, kFrcLow},
+        {20'000, kFtcsr, 0xFFFFFE13, 0xF0}, // FRC 0x00F0
+        {70'000, kFrcLow},
+        {80'000, kFtcsr, kFtcsr, 0},
+        {18'400'000, kFtcsr},
+        {18'420'000, kFtcsr, kTcr, 1},
+        {18'430'000, kFtcsr, 0, 0, false}, // the slower system clock
+        {94'000'000, kFrcLow, 0, 0, false},
+        {95'000'000, kFtcsr, kFtcsr, 0, false},
+        {120'000'000, kFtcsr, 0, 0, false},
+    };
+    for (const Step& step : steps) {
+        if (step.address != 0) {
+            ASSERT_TRUE(timer.writeByte(step.address, step.value, step.ns, step.clock28));
+            ASSERT_TRUE(eager.writeByte(step.address, step.value, step.ns, step.clock28));
+        }
+        eager.counter(step.ns, step.clock28);
+        const std::uint8_t expected =
+            step.read == kFtcsr ? eagerOnChip.image[kFtcsr - kOnChipBase]
+                                : static_cast<std::uint8_t>(eager.counter(step.ns, step.clock28));
+        EXPECT_EQ(timer.readByte(step.read, step.ns, step.clock28), expected) << step.ns;
+        EXPECT_EQ(flags(), eagerOnChip.image[kFtcsr - kOnChipBase]) << step.ns;
+    }
+}
+
 TEST_F(OnChip, FrcLoadsAndByteRegisters) {
     timer.loadFrc(0x1234, 0);
     EXPECT_EQ(timer.readByte(0xFFFFFE12, 0, true), 0x12);

@@ -120,7 +120,7 @@ TEST_F(OnChip, SystemClockChangeKeepsTheCountContinuous) {
 
 TEST_F(OnChip, CaptureSetsTheFlagEvenWhenTheCountCannotBeTaken) {
     image(kTcr) = 3;
-    EXPECT_EQ(errorOf<std::exception>([&] { timer.capture(0, true); }),
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { timer.capture(0, true); }),
               "External free-running timer clock source pending");
     EXPECT_EQ(flags(), kFtcsrInputCapture);
 }

@@ -270,10 +270,10 @@ def parse_xwd(data):
 
 def screenshot_of_picture(window, path, process):
     """A screenshot once the window shows a picture (the demo's has no black in its middle),
-    taken while the run goes on."""
+    taken while the run goes on; a window not mapped yet gives none, so that is tried again."""
     while process.poll() is None:
         shot = screenshot(window, path)
-        if shot is None or shot[2][shot[1] // 2][shot[0] // 2] != 0:
+        if shot is not None and shot[2][shot[1] // 2][shot[0] // 2] != 0:
             return shot
         time.sleep(0.2)
     return None

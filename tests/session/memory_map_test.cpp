@@ -217,6 +217,7 @@ TEST_F(MemoryMap, MemoryRangeViewsOneDirectBlockWithoutTheFold) {
         {0x07F04000, 4, kEmpty},           //   nor a work-RAM mirror
         {0x05E7FFFF, 2, kEmpty},           // across the VDP2 copy's end
         {0x05E00010, 0xFFFFFFF0u, kEmpty}, // a length that would wrap the bound
+        {0x05F00002, 0xFFFFFFFEu, kEmpty}, //   of either window
         {0x00000200, 2, kEmpty},           // the boot ROM is not writable memory
         {0x00200000, 0x100000, 0x1020},    // the whole low work RAM
     };

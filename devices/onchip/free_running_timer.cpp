@@ -83,6 +83,7 @@ std::uint32_t FreeRunningTimer::advance(std::uint64_t now) {
         }
         state_.ticks = ticks;
     }
+    state_.lastLookNs = now;
     return static_cast<std::uint32_t>(state_.frcBase + ticks);
 }
 
@@ -159,6 +160,11 @@ bool FreeRunningTimer::writeByte(std::uint32_t address, std::uint8_t value, std:
     }
     case kOcrHigh:
     case kOcrLow: {
+        // A new compare value is compared only with the counts after the last look, so a look
+        // that was left out is taken now, at its own time; it sets no flag.
+        if (state_.rate != 0) {
+            advance(state_.lastLookNs);
+        }
         state_.quietUntil = 0;
         std::uint16_t& compare = selectedCompare();
         compare = address == kOcrHigh ? static_cast<std::uint16_t>((compare & 0x00FF) | value << 8)
@@ -189,6 +195,7 @@ void FreeRunningTimer::loadFrc(std::uint16_t value, std::uint64_t now) {
     state_.ticks = 0;
     state_.rate = 0; // the clock select may be about to change
     state_.quietUntil = 0;
+    state_.lastLookNs = now;
 }
 
 // The flag comes first: a count that cannot be taken leaves it set.

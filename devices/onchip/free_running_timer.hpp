@@ -12,10 +12,11 @@ struct NativeFreeRunningTimer {
     std::uint16_t frcBase = 0;
     std::uint16_t ficr = 0;  // the input-capture value
     std::uint64_t epoch = 0; // guest ns at the last FRC load or change of rate
-    std::uint64_t ticks = 0; // ticks from the epoch to the last look at the timer
+    std::uint64_t ticks = 0; // ticks from the epoch to the last look taken
     std::uint64_t rate = 0;  // ticks per second since the epoch; 0: the rate of the next look
     // Before it the count reaches neither 0 nor a compare value (0: not known).
     std::uint64_t quietUntil = 0;
+    std::uint64_t lastLookNs = 0; // guest ns of the last look, left out or taken
 };
 
 struct NativeOutputCompare {
@@ -60,10 +61,13 @@ public:
 
     // Brings the flags up to date, as the interrupt entry needs them. A look before the count
     // can reach 0 or a compare value would set no flag, and the next look covers its span, so
-    // it is left out (inline: every scheduler pass asks).
+    // it is left out; only its time is kept, for a change of the compare values (inline: every
+    // scheduler pass asks).
     void settle(std::uint64_t now, bool clock28) {
         if (now >= state_.quietUntil || quietRate(clock28) != state_.rate) {
             settleFully(now, clock28);
+        } else {
+            state_.lastLookNs = now;
         }
     }
 

@@ -207,6 +207,39 @@ TEST_F(OnChip, StatusReadsGiveTheFlagsOfALookEachTime) {
     }
 }
 
+// A look left out still moves the count on: a compare value written after it is compared only
+// with the counts that follow it, not with those the count passed before it.
+TEST_F(OnChip, ACompareValueWrittenAfterALeftOutLookMissesTheCountsBeforeIt) {
+    constexpr std::uint32_t kFrcLow = 0xFFFFFE13;
+    constexpr std::uint32_t kOcrHigh = 0xFFFFFE14;
+    constexpr std::uint32_t kOcrLow = 0xFFFFFE15;
+    constexpr std::uint8_t kSelectB = 0x10;
+    struct Case {
+        std::uint8_t tocr;
+        std::uint8_t flag;
+    };
+    const Case cases[] = {{0, kFtcsrCompareA}, {kSelectB, kFtcsrCompareB}};
+    for (const Case& c : cases) {
+        onChip = {};
+        frt = {};
+        compare = {};
+        image(kTocr) = c.tocr;
+        // 3,579,545 ticks a second: 3 ticks at 1 us, 35 at 10 us, 42 at 12 us, 44 at 12.5 us.
+        EXPECT_EQ(timer.readByte(kFrcLow, 1'000, true), 3);
+        EXPECT_EQ(timer.readByte(kFtcsr, 1'000, true), 0);
+        EXPECT_EQ(timer.readByte(kFtcsr, 10'000, true), 0);
+        ASSERT_TRUE(timer.writeByte(kOcrHigh, 0, 12'000, true));
+        ASSERT_TRUE(timer.writeByte(kOcrLow, 11, 12'000, true));
+        EXPECT_EQ(timer.readByte(kFtcsr, 12'500, true), 0) << int(c.tocr);
+        EXPECT_EQ(timer.readByte(kFrcLow, 12'500, true), 44);
+
+        // A value still ahead of the count matches when the count gets there.
+        ASSERT_TRUE(timer.writeByte(kOcrLow, 50, 12'500, true));
+        timer.settle(13'000, true); // 46: left out
+        EXPECT_EQ(timer.readByte(kFtcsr, 14'000, true), c.flag) << int(c.tocr);
+    }
+}
+
 TEST_F(OnChip, FrcLoadsAndByteRegisters) {
     timer.loadFrc(0x1234, 0);
     EXPECT_EQ(timer.readByte(0xFFFFFE12, 0, true), 0x12);

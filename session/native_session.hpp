@@ -214,6 +214,8 @@ private:
     void eraseFramebuffer(std::span<std::uint8_t> framebuffer);
     void submitControlDraw();
     void pollGpu(std::uint64_t now);
+    // pollGpu at `now`; returns the guest time at which to sample the raster after it.
+    std::uint64_t pollGpuThenTime(std::uint64_t now);
     void advanceVideo(std::uint64_t now);
     // Whether a pass's video poll has nothing to do: no list runs, the timing is the one
     // configured and no raster event can fall due before rasterDueNs.
@@ -323,7 +325,8 @@ private:
     Clock hostClock;
 
 public:
-    GuestClock guestClock{*this}; // guest nanoseconds; the host's trace rows, smoke script and summary
+    // Guest nanoseconds; the host's trace rows, smoke script and summary read it too.
+    GuestClock guestClock{*this};
 
 private:
     WorkScope workScope;

@@ -20,17 +20,24 @@ bool crossed(std::uint64_t start, std::uint64_t after, std::uint64_t upTo) {
 } // namespace
 
 RasterSample NativeSession::pollVideo() {
-    const std::uint64_t now = guestClock();
-    pollGpu(now);
-    return sampleVideo(now);
+    return sampleVideo(pollGpuThenTime(guestClock()));
 }
 
 void NativeSession::advanceVideo(std::uint64_t now) {
-    pollGpu(now);
+    now = pollGpuThenTime(now);
     if (configureRaster(now) == lastRasterGeneration && now < rasterDueNs) {
         return;
     }
     sampleVideo(now);
+}
+
+// The end of a list starts the DMA channels waiting for it, and one that writes TVMD restarts
+// the raster timing at the guest time of that write, after `now`: the raster is then sampled at
+// the guest time read again. Where nothing restarted, `now` still serves.
+std::uint64_t NativeSession::pollGpuThenTime(std::uint64_t now) {
+    const std::uint64_t generation = rasterClock.generation();
+    pollGpu(now);
+    return rasterClock.generation() == generation ? now : guestClock();
 }
 
 std::uint64_t NativeSession::configureRaster(std::uint64_t now) {

@@ -215,6 +215,59 @@ TEST(VideoPolling, VblankInRunsItsDmaAndAwaitsTheInterruptEntryWhenUnmasked) {
         << "the masked sources wait in IST";
 }
 
+// The VDP2 registers are no plain memory: a transfer into them goes unit by unit through the
+// register writes, so that a TVMD word restarts the timing at the time of the transfer.
+TEST(VideoPolling, ADmaIntoTheVdp2RegistersWritesEachRegister) {
+    constexpr std::uint32_t kSource = 0x06020000;
+    constexpr std::uint32_t kImmediate = 7;
+    constexpr std::uint32_t kGo = 0x101;
+    VideoRig rig;
+    NativeSession& s = *rig.session;
+    s.pollVideo();
+    const std::uint64_t generation = rig.raster().generation();
+    rig.write32(kSource, 0x80000200); // TVMD 0x8000, EXTEN 0x0200
+    rig.clock.advance(123'456);
+    rig.program(0, kSource, 0x05F80000, 4, test::kDxSourceAddsStepTwo, kImmediate);
+    rig.write32(test::scuChannel(0, test::kDxEn), kGo);
+
+    EXPECT_EQ(s.read(0x05F80000, 4), 0x80000200u);
+    EXPECT_EQ(rig.raster().tvmd(), 0x8000u);
+    EXPECT_EQ(rig.raster().generation(), generation + 1);
+    EXPECT_EQ(rig.raster().origin(), Access::guestTime(s)) << "restarted by the transfer";
+    EXPECT_EQ(rig.read32(test::kScuIst) & test::kLevel0DmaEndBit, test::kLevel0DmaEndBit);
+}
+
+// The end of a list starts the DMA waiting for it, here one that writes TVMD; the restart it
+// makes is later than the poll's first reading of the clock, which moves on at every reading.
+TEST(VideoPolling, AListEndWhoseTransferRestartsTheTimingSamplesAfterTheRestart) {
+    constexpr std::uint32_t kSource = 0x06020000;
+    for (const bool pass : {false, true}) {
+        VideoRig rig;
+        NativeSession& s = *rig.session;
+        s.pollVideo();
+        rig.write32(kSource, 0x80000000); // TVMD 0x8000
+        rig.program(0, kSource, 0x05F80000, 2, test::kDxSourceAddsStepTwo, test::kFactorDrawEnd);
+        s.write(0x05C00000, 2, 0x8000); // an END table
+        s.write(0x05D00004, 2, 0x0001); // PTMR 1: the list starts now
+        const std::uint64_t generation = rig.raster().generation();
+        rig.clock.advance(1'000); // time for a table
+        rig.clock.moveAtEveryReading(1'000);
+        if (pass) {
+            s.pollVideo(Access::guestTime(s));
+        } else {
+            s.pollVideo();
+        }
+        rig.clock.moveAtEveryReading(0);
+        EXPECT_EQ(rig.raster().tvmd(), 0x8000u) << pass;
+        EXPECT_EQ(rig.raster().generation(), generation + 1) << pass;
+        EXPECT_EQ(rig.takeSources(), test::kDrawEndBit) << "the restart raised nothing";
+
+        rig.toDots(427);
+        s.pollVideo();
+        EXPECT_EQ(rig.takeSources(), test::kHblankInBit) << "the new timing runs on";
+    }
+}
+
 TEST(VideoCounters, ExtenReadLatchesTheCountersAndFlagsTvstatOnce) {
     VideoRig rig;
     rig.session->write(0x05F80000, 2, 0x8000);

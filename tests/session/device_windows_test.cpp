@@ -433,6 +433,50 @@ TEST_F(DeviceWindows, ScuDmaCopiesAsTheUnitWalkDoes) {
     }
 }
 
+// A transfer that starts in plain memory and runs out of it is refused at the first unit outside,
+// before anything moves: no block copy of the plain part goes ahead of the refusal.
+TEST_F(DeviceWindows, ScuDmaRunningOutOfPlainMemoryMovesNothing) {
+    struct Case {
+        const char* name;
+        std::uint32_t source;
+        std::uint32_t destination;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the destination past VDP1 memory", 0x06040000, 0x05CBFFF0,
+         "DMA destination/source device or range pending at 0x5cc0000"},
+        {"the source past colour RAM into the VDP2 registers", 0x05F7FFF0, 0x05E05000,
+         "DMA destination/source device or range pending at 0x5f80000"},
+    };
+    constexpr std::uint32_t kBytes = 0x20;
+    for (const Case& c : cases) {
+        fill(c.source, 0x10, 0x33);
+        fill(c.destination, 0x10, 0x7A);
+        std::vector<std::uint64_t> before;
+        for (std::uint32_t i = 0; i < 0x10; ++i) {
+            before.push_back(session->read(c.destination + i, 1));
+        }
+        session->write(scuChannel(0, kDxR), 4, c.source);
+        session->write(scuChannel(0, kDxW), 4, c.destination);
+        session->write(scuChannel(0, kDxC), 4, kBytes);
+        session->write(scuChannel(0, kDxAd), 4, kSourceAddsAndStepTwo);
+        session->write(scuChannel(0, kDxMd), 4, 0x10100 | kImmediate); // both addresses update
+        EXPECT_EQ(errorOf<std::runtime_error>(
+                      [] { session->write(scuChannel(0, kDxEn), 4, kEnableAndGo); }),
+                  c.message)
+            << c.name;
+        std::vector<std::uint64_t> after;
+        for (std::uint32_t i = 0; i < 0x10; ++i) {
+            after.push_back(session->read(c.destination + i, 1));
+        }
+        EXPECT_EQ(after, before) << c.name;
+        EXPECT_EQ(session->read(scuChannel(0, kDxR), 4), c.source) << c.name;
+        EXPECT_EQ(session->read(scuChannel(0, kDxW), 4), c.destination) << c.name;
+        EXPECT_EQ(posted(), 0u) << "no end: " << c.name;
+        session->write(scuChannel(0, kDxEn), 4, 0);
+    }
+}
+
 TEST_F(DeviceWindows, ScuDmaStartFactorRunsItsEnabledChannelsInChannelOrder) {
     constexpr std::uint32_t kSource = 0x06011000;
     fill(kSource, 4, 0x40);

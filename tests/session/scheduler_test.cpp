@@ -240,6 +240,33 @@ TEST_F(SchedulerTest, StartingAHeldSlaveResetsItFromTheBootRomVectors) {
     EXPECT_EQ(platform().slaveHeld, 0u);
 }
 
+// The passes poll the SMPC only while an INTBACK step is pending; the first pass at or after its
+// deadline completes it, between the master's slices.
+TEST_F(SchedulerTest, APendingIntbackCompletesAtThePassThatReachesItsDeadline) {
+    constexpr std::uint32_t kIms = 0x05FE00A0;
+    constexpr std::uint32_t kIst = 0x05FE00A4;
+    constexpr std::uint32_t kSystemManager = 1u << 7;
+    session->write(kIms, 4, 0xFFFFFFFF);  // a completion shows in IST
+    session->writeByte(0x00100001, 0x01); // IREG0: the status block
+    session->writeByte(0x00100003, 0x00); // IREG1: no peripheral data
+    session->writeByte(0x0010001F, 0x10); // COMREG: INTBACK, due in 16 us
+    const NativeSmpc& smpc = Access::smpc(*session);
+
+    clock.advance(15'999);
+    session->runCooperative(0x2000);
+    EXPECT_EQ(smpc.intbackBusy, 1);
+    EXPECT_EQ(session->read(kIst, 4) & kSystemManager, 0u);
+
+    clock.advance(1);
+    session->runCooperative(1);
+    EXPECT_EQ(smpc.intbackBusy, 0);
+    EXPECT_EQ(smpc.sf, 0);
+    EXPECT_EQ(smpc.sr, 0x40);
+    EXPECT_EQ(smpc.oreg[9], 1) << "the status block";
+    EXPECT_EQ(session->read(kIst, 4) & kSystemManager, kSystemManager);
+    EXPECT_EQ(session->masterContext.retired, 0x2000u + 1);
+}
+
 TEST_F(SchedulerTest, SmpcSlaveOnStartsTheSlave) {
     session->writeByte(0x0010001F, 0x02); // COMREG
     EXPECT_EQ(platform().slaveHeld, 0u);

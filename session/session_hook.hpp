@@ -40,12 +40,20 @@ public:
     operator=(F&& callable) {
         using Stored = std::decay_t<F>;
         function_ = std::forward<F>(callable);
-        bind_ = [](std::function<void(Args...)>& function) -> Target {
-            if (Stored* stored = function.template target<Stored>()) {
-                return {stored, &invoke<Stored>};
-            }
-            return {};
-        };
+        if constexpr (std::is_same_v<Stored, Function>) {
+            // Assigning a function takes its target, of a type not known here: it is called
+            // through the function, and an empty one leaves the hook empty.
+            bind_ = [](Function& function) -> Target {
+                return function ? Target{&function, &invoke<Function>} : Target{};
+            };
+        } else {
+            bind_ = [](Function& function) -> Target {
+                if (Stored* stored = function.template target<Stored>()) {
+                    return {stored, &invoke<Stored>};
+                }
+                return {};
+            };
+        }
         rebind();
         return *this;
     }
@@ -54,6 +62,7 @@ public:
     void operator()(Args... args) const { call_(object_, args...); }
 
 private:
+    using Function = std::function<void(Args...)>;
     struct Target {
         void* object = nullptr;
         void (*call)(void*, Args...) = nullptr;
@@ -72,8 +81,8 @@ private:
 
     void (*call_)(void*, Args...) = nullptr;
     void* object_ = nullptr;
-    std::function<void(Args...)> function_;
-    Target (*bind_)(std::function<void(Args...)>&) = nullptr;
+    Function function_;
+    Target (*bind_)(Function&) = nullptr;
 };
 
 } // namespace velmora

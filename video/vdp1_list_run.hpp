@@ -9,7 +9,9 @@ namespace velmora {
 
 // The points one run may walk: as many as the most tables a run may execute (16,384) plot as
 // 8 x 8 sprites. A list of a few huge tables then costs no more host time per run than one of
-// many small ones, and lists of small sprites run exactly as many tables as they are granted.
+// many small ones, so that it cannot hold the game thread for seconds; the tables it leaves
+// run at the next polls, which with the real clock moves the list's end by microseconds. Lists
+// of small sprites run exactly as many tables as they are granted.
 inline constexpr std::uint64_t kVdp1PointsPerRun = 0x4000 * 8 * 8;
 
 // Executes up to `tables` tables of the running list, drawing each drawing command into the

@@ -7,6 +7,7 @@
 #include "app/end_of_run.hpp"
 #include "app/game_thread.hpp"
 #include "app/gpu_presentation.hpp"
+#include "app/key_messages.hpp"
 #include "app/player_window_windows.hpp"
 #include "app/replay.hpp"
 #include "app/shown_frames.hpp"
@@ -125,24 +126,17 @@ void paintWithGdi(HWND window) {
 }
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    constexpr LPARAM kRepeatBit = LPARAM{1} << 30;
+    static_assert(kKeyDownMessage == WM_KEYDOWN && kKillFocusMessage == WM_KILLFOCUS &&
+                  kEscapeKey == VK_ESCAPE);
+    if (handleKeyMessage(keyEvents, message, wParam, lParam) == KeyOutcome::closeWindow) {
+        DestroyWindow(window);
+        return 0;
+    }
     switch (message) {
     case WM_DESTROY:
         running.exchange(false);
         PostQuitMessage(0);
         return 0;
-    case WM_KEYDOWN:
-        if (wParam < keyEvents.size() && (lParam & kRepeatBit) == 0) {
-            keyEvents[wParam] = 1;
-        }
-        if (wParam == VK_ESCAPE) {
-            DestroyWindow(window);
-            return 0;
-        }
-        break;
-    case WM_KILLFOCUS:
-        keyEvents.fill(0);
-        break;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:

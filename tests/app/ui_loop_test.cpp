@@ -1,4 +1,5 @@
 #include "app/gpu_presentation.hpp"
+#include "app/key_messages.hpp"
 #include "app/shown_frames.hpp"
 #include "app/snapshot_names.hpp"
 #include "app/test_stall.hpp"
@@ -11,7 +12,8 @@
 #include <string>
 #include <vector>
 
-// What the UI loop keeps of composition results and presents, without a window.
+// What the UI loop keeps of composition results and presents and what the window procedure does
+// with keys, without a window.
 namespace velmora {
 namespace {
 
@@ -170,6 +172,77 @@ TEST(GpuPresentation, DrawsEachPictureOnceAndPresentsItAgainOnlyAfterARefusal) {
     EXPECT_EQ(step(), GpuStep::drawRefused);
     EXPECT_EQ(presenter.calls, (Calls{"ready", "draw"})) << "no present without a draw";
     EXPECT_TRUE(sequences.due(shown));
+}
+
+TEST(KeyMessages, OnlyAFirstKeyDownBelow256IsAKeyEventAndEscapeAlwaysCloses) {
+    constexpr std::intptr_t kFirst = 0x002C0001;  // repeat count 1, a scan code
+    constexpr std::intptr_t kRepeat = 0x402C0001; // bit 30: the key was already down
+    constexpr std::uint32_t kKeyUp = 0x0101;
+    constexpr std::uint32_t kChar = 0x0102;
+    struct Case {
+        std::uint32_t message;
+        std::uintptr_t key;
+        std::intptr_t lParam;
+        bool event;
+        KeyOutcome outcome;
+    };
+    for (const Case& c : {
+             Case{kKeyDownMessage, 'Z', kFirst, true, KeyOutcome::passOn},
+             Case{kKeyDownMessage, 'Z', kRepeat, false, KeyOutcome::passOn},
+             Case{kKeyDownMessage, 0xFF, kFirst, true, KeyOutcome::passOn},
+             Case{kKeyDownMessage, 0x100, kFirst, false, KeyOutcome::passOn},
+             Case{kKeyDownMessage, kEscapeKey, kFirst, true, KeyOutcome::closeWindow},
+             Case{kKeyDownMessage, kEscapeKey, kRepeat, false, KeyOutcome::closeWindow},
+             Case{kKeyUp, 'Z', kFirst, false, KeyOutcome::passOn},
+             Case{kKeyUp, kEscapeKey, kFirst, false, KeyOutcome::passOn},
+             Case{kChar, 'Z', kFirst, false, KeyOutcome::passOn},
+         }) {
+        SCOPED_TRACE(::testing::Message() << c.message << " key " << c.key << " " << c.lParam);
+        KeyEvents events{};
+        EXPECT_EQ(handleKeyMessage(events, c.message, c.key, c.lParam), c.outcome);
+        KeyEvents expected{};
+        if (c.event) {
+            expected[c.key] = 1;
+        }
+        EXPECT_EQ(events, expected);
+    }
+}
+
+// The window procedure's key events taken by the keyboard poll, with the key state reading up
+// so that only the taps count.
+class KeyTaps : public ::testing::Test {
+protected:
+    void keyDown(std::uintptr_t key, bool repeat) {
+        handleKeyMessage(events, kKeyDownMessage, key, repeat ? 0x40000001 : 0x00000001);
+    }
+    std::uint8_t player1(std::uint64_t tickMs) {
+        return contacts.poll(
+            {}, events, [](std::uint8_t) { return false; }, tickMs, true)[0];
+    }
+
+    KeyEvents events{};
+    ControllerContacts contacts;
+};
+
+TEST_F(KeyTaps, AutoRepeatsDoNotRenewATap) {
+    keyDown('Z', false);
+    EXPECT_EQ(player1(1000), 0x01);
+    keyDown('Z', true);
+    EXPECT_EQ(player1(1050), 0x01);
+    keyDown('Z', true);
+    EXPECT_EQ(player1(1099), 0x01);
+    EXPECT_EQ(player1(1100), 0x00) << "100 ms from the first key-down's poll";
+    keyDown('Z', false);
+    EXPECT_EQ(player1(1200), 0x01) << "a new press is a new tap";
+}
+
+TEST_F(KeyTaps, LosingTheFocusDropsTapsNotYetTaken) {
+    keyDown('X', false);
+    keyDown('C', false);
+    EXPECT_EQ(handleKeyMessage(events, kKillFocusMessage, 0, 0), KeyOutcome::passOn);
+    EXPECT_EQ(events, KeyEvents{});
+    // Focus back before the next poll: the keys pressed before the loss are gone.
+    EXPECT_EQ(player1(1000), 0x00);
 }
 
 TEST(SmokeSnapshots, OnePerNewFiveSecondPeriod) {

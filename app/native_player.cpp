@@ -187,33 +187,25 @@ void pumpMessages(HostPhases& phases) {
 
 void presentOnGpu(const UiRun& ui, GpuSequences& sequences) {
     const HostPhases::Scope scope(ui.phases, HostPhases::Phase::Gpu);
-    try {
-        const GpuOutcome outcome =
-            presentShownFrame(*gpuPresenter, shown, sequences, ui.settings.stretch != 0,
-                              ui.settings.filter, steadyNow);
-        if (outcome.step != GpuStep::presented) {
-            return;
-        }
+    const auto presented = [](SteadyTime start) {
         const SteadyTime end = steadyNow();
-        paints.count(outcome.start);
+        paints.count(start);
         if (traceFiles.performancePaints.is_open()) {
-            writePaintRow(traceFiles.performancePaints, outcome.start, end, shown.visibleSequence,
+            writePaintRow(traceFiles.performancePaints, start, end, shown.visibleSequence,
                           shown.visibleSubmitted);
         }
         if (traceFiles.dxgiFrames.is_open()) {
             const SwapChainStatistics statistics = gpuPresenter->swapChainStatistics();
             writeDxgiRow(traceFiles.dxgiFrames,
-                         {outcome.start, shown.visibleSequence, shown.visibleSourceFrame,
+                         {start, shown.visibleSequence, shown.visibleSourceFrame,
                           statistics.lastPresent, statistics.statsValid, statistics.presentCount,
                           statistics.presentRefreshCount, statistics.syncRefreshCount,
                           statistics.syncQpcTime});
         }
-    } catch (const std::exception& error) {
-        std::cerr << "GPU presentation fallback to GDI: " << error.what() << '\n';
-        gpuPresenter.reset();
-        ui.composer.setPresentationFilter(ui.settings.filter);
-        InvalidateRect(ui.window, nullptr, FALSE);
-    }
+    };
+    const GpuFallback fallback{std::cerr, ui.composer,
+                               [&ui] { InvalidateRect(ui.window, nullptr, FALSE); }};
+    presentOrFallBack(gpuPresenter, shown, sequences, ui.settings, steadyNow, presented, fallback);
 }
 
 // The UI loop until running is cleared; returns the seconds it last measured since runStart.

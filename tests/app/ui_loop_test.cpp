@@ -8,7 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -116,24 +118,31 @@ TEST(PaintTimes, IntervalsFromTheSecondPaintOnAndAtMostThirtyThousand) {
     EXPECT_DOUBLE_EQ(paints.intervals.front(), 2.0);
 }
 
-// A Direct3D presenter whose answers the test scripts.
+// A Direct3D presenter whose answers the test scripts; the call named `failing` throws.
 struct ScriptedPresenter {
     bool isReady = true;
     bool drawSucceeds = true;
     bool presentSucceeds = true;
+    std::string failing;
     std::vector<std::string> calls;
 
     bool ready() {
-        calls.push_back("ready");
+        call("ready");
         return isReady;
     }
     bool draw(const NativeFrame&, bool, int) {
-        calls.push_back("draw");
+        call("draw");
         return drawSucceeds;
     }
     bool present() {
-        calls.push_back("present");
+        call("present");
         return presentSucceeds;
+    }
+    void call(const std::string& name) {
+        calls.push_back(name);
+        if (name == failing) {
+            throw std::runtime_error(name + " failed: 0x887a0005");
+        }
     }
 };
 
@@ -172,6 +181,84 @@ TEST(GpuPresentation, DrawsEachPictureOnceAndPresentsItAgainOnlyAfterARefusal) {
     EXPECT_EQ(step(), GpuStep::drawRefused);
     EXPECT_EQ(presenter.calls, (Calls{"ready", "draw"})) << "no present without a draw";
     EXPECT_TRUE(sequences.due(shown));
+}
+
+// A Direct3D presenter over a composer that starts with filter 0, as with a presenter, and
+// launcher settings asking for Scale2x.
+class GpuFallBack : public ::testing::Test {
+protected:
+    GpuFallBack() {
+        shown.frame = picture(1);
+        shown.visibleSequence = 1;
+        settings.filter = 2;
+    }
+
+    // One pass; the clock's readings go into the presenter's calls.
+    void pass(const std::string& failing) {
+        presenter->failing = failing;
+        const auto clock = [this] {
+            presenter->calls.push_back("clock");
+            return SteadyTime{} + 7ms;
+        };
+        presentOrFallBack(
+            presenter, shown, sequences, settings, clock,
+            [this](SteadyTime start) {
+                presentedAt.push_back(start);
+                if (failingAfterPresent) {
+                    throw std::runtime_error("Performance row failed");
+                }
+            },
+            GpuFallback{errors, composer, [this] { ++repaints; }});
+    }
+
+    std::unique_ptr<ScriptedPresenter> presenter = std::make_unique<ScriptedPresenter>();
+    ShownFrames shown;
+    GpuSequences sequences;
+    LaunchSettings settings;
+    NativeFrameComposer composer{
+        0, [](const NativeVideoView&, NativeFrame& frame) { frame = picture(0x123456); }};
+    std::ostringstream errors;
+    std::vector<SteadyTime> presentedAt;
+    bool failingAfterPresent = false;
+    int repaints = 0;
+};
+
+TEST_F(GpuFallBack, APresentedPictureIsCountedFromTheTimeTakenOnceReady) {
+    pass("");
+    ASSERT_NE(presenter, nullptr);
+    EXPECT_EQ(presenter->calls, (std::vector<std::string>{"ready", "clock", "draw", "present"}));
+    EXPECT_EQ(presentedAt, std::vector<SteadyTime>{SteadyTime{} + 7ms});
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(composer.presentationFilter(), 0);
+    EXPECT_EQ(repaints, 0);
+}
+
+TEST_F(GpuFallBack, AFailureAtAnyStepHandsTheRunToGdi) {
+    struct Case {
+        const char* failing;
+        bool afterPresent;
+        const char* line;
+    };
+    for (const Case& c : {
+             Case{"ready", false, "GPU presentation fallback to GDI: ready failed: 0x887a0005\n"},
+             Case{"draw", false, "GPU presentation fallback to GDI: draw failed: 0x887a0005\n"},
+             Case{"present", false,
+                  "GPU presentation fallback to GDI: present failed: 0x887a0005\n"},
+             Case{"", true, "GPU presentation fallback to GDI: Performance row failed\n"},
+         }) {
+        SCOPED_TRACE(c.line);
+        presenter = std::make_unique<ScriptedPresenter>();
+        sequences = {};
+        composer.setPresentationFilter(0);
+        errors.str("");
+        repaints = 0;
+        failingAfterPresent = c.afterPresent;
+        pass(c.failing);
+        EXPECT_EQ(presenter, nullptr) << "the presenter is destroyed";
+        EXPECT_EQ(errors.str(), c.line);
+        EXPECT_EQ(composer.presentationFilter(), 2) << "Scale2x is the composer's work again";
+        EXPECT_EQ(repaints, 1) << "the window is painted again with GDI";
+    }
 }
 
 TEST(KeyMessages, OnlyAFirstKeyDownBelow256IsAKeyEventAndEscapeAlwaysCloses) {

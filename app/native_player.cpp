@@ -7,6 +7,7 @@
 #include "app/end_of_run.hpp"
 #include "app/game_thread.hpp"
 #include "app/gpu_presentation.hpp"
+#include "app/key_messages.hpp"
 #include "app/player_window_windows.hpp"
 #include "app/replay.hpp"
 #include "app/shown_frames.hpp"
@@ -125,24 +126,17 @@ void paintWithGdi(HWND window) {
 }
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    constexpr LPARAM kRepeatBit = LPARAM{1} << 30;
+    static_assert(kKeyDownMessage == WM_KEYDOWN && kKillFocusMessage == WM_KILLFOCUS &&
+                  kEscapeKey == VK_ESCAPE);
+    if (handleKeyMessage(keyEvents, message, wParam, lParam) == KeyOutcome::closeWindow) {
+        DestroyWindow(window);
+        return 0;
+    }
     switch (message) {
     case WM_DESTROY:
         running.exchange(false);
         PostQuitMessage(0);
         return 0;
-    case WM_KEYDOWN:
-        if (wParam < keyEvents.size() && (lParam & kRepeatBit) == 0) {
-            keyEvents[wParam] = 1;
-        }
-        if (wParam == VK_ESCAPE) {
-            DestroyWindow(window);
-            return 0;
-        }
-        break;
-    case WM_KILLFOCUS:
-        keyEvents.fill(0);
-        break;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
@@ -193,33 +187,25 @@ void pumpMessages(HostPhases& phases) {
 
 void presentOnGpu(const UiRun& ui, GpuSequences& sequences) {
     const HostPhases::Scope scope(ui.phases, HostPhases::Phase::Gpu);
-    try {
-        const GpuOutcome outcome =
-            presentShownFrame(*gpuPresenter, shown, sequences, ui.settings.stretch != 0,
-                              ui.settings.filter, steadyNow);
-        if (outcome.step != GpuStep::presented) {
-            return;
-        }
+    const auto presented = [](SteadyTime start) {
         const SteadyTime end = steadyNow();
-        paints.count(outcome.start);
+        paints.count(start);
         if (traceFiles.performancePaints.is_open()) {
-            writePaintRow(traceFiles.performancePaints, outcome.start, end, shown.visibleSequence,
+            writePaintRow(traceFiles.performancePaints, start, end, shown.visibleSequence,
                           shown.visibleSubmitted);
         }
         if (traceFiles.dxgiFrames.is_open()) {
             const SwapChainStatistics statistics = gpuPresenter->swapChainStatistics();
             writeDxgiRow(traceFiles.dxgiFrames,
-                         {outcome.start, shown.visibleSequence, shown.visibleSourceFrame,
+                         {start, shown.visibleSequence, shown.visibleSourceFrame,
                           statistics.lastPresent, statistics.statsValid, statistics.presentCount,
                           statistics.presentRefreshCount, statistics.syncRefreshCount,
                           statistics.syncQpcTime});
         }
-    } catch (const std::exception& error) {
-        std::cerr << "GPU presentation fallback to GDI: " << error.what() << '\n';
-        gpuPresenter.reset();
-        ui.composer.setPresentationFilter(ui.settings.filter);
-        InvalidateRect(ui.window, nullptr, FALSE);
-    }
+    };
+    const GpuFallback fallback{std::cerr, ui.composer,
+                               [&ui] { InvalidateRect(ui.window, nullptr, FALSE); }};
+    presentOrFallBack(gpuPresenter, shown, sequences, ui.settings, steadyNow, presented, fallback);
 }
 
 // The UI loop until running is cleared; returns the seconds it last measured since runStart.

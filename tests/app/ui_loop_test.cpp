@@ -1,4 +1,5 @@
 #include "app/gpu_presentation.hpp"
+#include "app/key_messages.hpp"
 #include "app/shown_frames.hpp"
 #include "app/snapshot_names.hpp"
 #include "app/test_stall.hpp"
@@ -7,11 +8,14 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-// What the UI loop keeps of composition results and presents, without a window.
+// What the UI loop keeps of composition results and presents and what the window procedure does
+// with keys, without a window.
 namespace velmora {
 namespace {
 
@@ -114,24 +118,31 @@ TEST(PaintTimes, IntervalsFromTheSecondPaintOnAndAtMostThirtyThousand) {
     EXPECT_DOUBLE_EQ(paints.intervals.front(), 2.0);
 }
 
-// A Direct3D presenter whose answers the test scripts.
+// A Direct3D presenter whose answers the test scripts; the call named `failing` throws.
 struct ScriptedPresenter {
     bool isReady = true;
     bool drawSucceeds = true;
     bool presentSucceeds = true;
+    std::string failing;
     std::vector<std::string> calls;
 
     bool ready() {
-        calls.push_back("ready");
+        call("ready");
         return isReady;
     }
     bool draw(const NativeFrame&, bool, int) {
-        calls.push_back("draw");
+        call("draw");
         return drawSucceeds;
     }
     bool present() {
-        calls.push_back("present");
+        call("present");
         return presentSucceeds;
+    }
+    void call(const std::string& name) {
+        calls.push_back(name);
+        if (name == failing) {
+            throw std::runtime_error(name + " failed: 0x887a0005");
+        }
     }
 };
 
@@ -170,6 +181,155 @@ TEST(GpuPresentation, DrawsEachPictureOnceAndPresentsItAgainOnlyAfterARefusal) {
     EXPECT_EQ(step(), GpuStep::drawRefused);
     EXPECT_EQ(presenter.calls, (Calls{"ready", "draw"})) << "no present without a draw";
     EXPECT_TRUE(sequences.due(shown));
+}
+
+// A Direct3D presenter over a composer that starts with filter 0, as with a presenter, and
+// launcher settings asking for Scale2x.
+class GpuFallBack : public ::testing::Test {
+protected:
+    GpuFallBack() {
+        shown.frame = picture(1);
+        shown.visibleSequence = 1;
+        settings.filter = 2;
+    }
+
+    // One pass; the clock's readings go into the presenter's calls.
+    void pass(const std::string& failing) {
+        presenter->failing = failing;
+        const auto clock = [this] {
+            presenter->calls.push_back("clock");
+            return SteadyTime{} + 7ms;
+        };
+        presentOrFallBack(
+            presenter, shown, sequences, settings, clock,
+            [this](SteadyTime start) {
+                presentedAt.push_back(start);
+                if (failingAfterPresent) {
+                    throw std::runtime_error("Performance row failed");
+                }
+            },
+            GpuFallback{errors, composer, [this] { ++repaints; }});
+    }
+
+    std::unique_ptr<ScriptedPresenter> presenter = std::make_unique<ScriptedPresenter>();
+    ShownFrames shown;
+    GpuSequences sequences;
+    LaunchSettings settings;
+    NativeFrameComposer composer{
+        0, [](const NativeVideoView&, NativeFrame& frame) { frame = picture(0x123456); }};
+    std::ostringstream errors;
+    std::vector<SteadyTime> presentedAt;
+    bool failingAfterPresent = false;
+    int repaints = 0;
+};
+
+TEST_F(GpuFallBack, APresentedPictureIsCountedFromTheTimeTakenOnceReady) {
+    pass("");
+    ASSERT_NE(presenter, nullptr);
+    EXPECT_EQ(presenter->calls, (std::vector<std::string>{"ready", "clock", "draw", "present"}));
+    EXPECT_EQ(presentedAt, std::vector<SteadyTime>{SteadyTime{} + 7ms});
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(composer.presentationFilter(), 0);
+    EXPECT_EQ(repaints, 0);
+}
+
+TEST_F(GpuFallBack, AFailureAtAnyStepHandsTheRunToGdi) {
+    struct Case {
+        const char* failing;
+        bool afterPresent;
+        const char* line;
+    };
+    for (const Case& c : {
+             Case{"ready", false, "GPU presentation fallback to GDI: ready failed: 0x887a0005\n"},
+             Case{"draw", false, "GPU presentation fallback to GDI: draw failed: 0x887a0005\n"},
+             Case{"present", false,
+                  "GPU presentation fallback to GDI: present failed: 0x887a0005\n"},
+             Case{"", true, "GPU presentation fallback to GDI: Performance row failed\n"},
+         }) {
+        SCOPED_TRACE(c.line);
+        presenter = std::make_unique<ScriptedPresenter>();
+        sequences = {};
+        composer.setPresentationFilter(0);
+        errors.str("");
+        repaints = 0;
+        failingAfterPresent = c.afterPresent;
+        pass(c.failing);
+        EXPECT_EQ(presenter, nullptr) << "the presenter is destroyed";
+        EXPECT_EQ(errors.str(), c.line);
+        EXPECT_EQ(composer.presentationFilter(), 2) << "Scale2x is the composer's work again";
+        EXPECT_EQ(repaints, 1) << "the window is painted again with GDI";
+    }
+}
+
+TEST(KeyMessages, OnlyAFirstKeyDownBelow256IsAKeyEventAndEscapeAlwaysCloses) {
+    constexpr std::intptr_t kFirst = 0x002C0001;  // repeat count 1, a scan code
+    constexpr std::intptr_t kRepeat = 0x402C0001; // bit 30: the key was already down
+    constexpr std::uint32_t kKeyUp = 0x0101;
+    constexpr std::uint32_t kChar = 0x0102;
+    struct Case {
+        std::uint32_t message;
+        std::uintptr_t key;
+        std::intptr_t lParam;
+        bool event;
+        KeyOutcome outcome;
+    };
+    for (const Case& c : {
+             Case{kKeyDownMessage, 'Z', kFirst, true, KeyOutcome::passOn},
+             Case{kKeyDownMessage, 'Z', kRepeat, false, KeyOutcome::passOn},
+             Case{kKeyDownMessage, 0xFF, kFirst, true, KeyOutcome::passOn},
+             Case{kKeyDownMessage, 0x100, kFirst, false, KeyOutcome::passOn},
+             Case{kKeyDownMessage, kEscapeKey, kFirst, true, KeyOutcome::closeWindow},
+             Case{kKeyDownMessage, kEscapeKey, kRepeat, false, KeyOutcome::closeWindow},
+             Case{kKeyUp, 'Z', kFirst, false, KeyOutcome::passOn},
+             Case{kKeyUp, kEscapeKey, kFirst, false, KeyOutcome::passOn},
+             Case{kChar, 'Z', kFirst, false, KeyOutcome::passOn},
+         }) {
+        SCOPED_TRACE(::testing::Message() << c.message << " key " << c.key << " " << c.lParam);
+        KeyEvents events{};
+        EXPECT_EQ(handleKeyMessage(events, c.message, c.key, c.lParam), c.outcome);
+        KeyEvents expected{};
+        if (c.event) {
+            expected[c.key] = 1;
+        }
+        EXPECT_EQ(events, expected);
+    }
+}
+
+// The window procedure's key events taken by the keyboard poll, with the key state reading up
+// so that only the taps count.
+class KeyTaps : public ::testing::Test {
+protected:
+    void keyDown(std::uintptr_t key, bool repeat) {
+        handleKeyMessage(events, kKeyDownMessage, key, repeat ? 0x40000001 : 0x00000001);
+    }
+    std::uint8_t player1(std::uint64_t tickMs) {
+        return contacts.poll(
+            {}, events, [](std::uint8_t) { return false; }, tickMs, true)[0];
+    }
+
+    KeyEvents events{};
+    ControllerContacts contacts;
+};
+
+TEST_F(KeyTaps, AutoRepeatsDoNotRenewATap) {
+    keyDown('Z', false);
+    EXPECT_EQ(player1(1000), 0x01);
+    keyDown('Z', true);
+    EXPECT_EQ(player1(1050), 0x01);
+    keyDown('Z', true);
+    EXPECT_EQ(player1(1099), 0x01);
+    EXPECT_EQ(player1(1100), 0x00) << "100 ms from the first key-down's poll";
+    keyDown('Z', false);
+    EXPECT_EQ(player1(1200), 0x01) << "a new press is a new tap";
+}
+
+TEST_F(KeyTaps, LosingTheFocusDropsTapsNotYetTaken) {
+    keyDown('X', false);
+    keyDown('C', false);
+    EXPECT_EQ(handleKeyMessage(events, kKillFocusMessage, 0, 0), KeyOutcome::passOn);
+    EXPECT_EQ(events, KeyEvents{});
+    // Focus back before the next poll: the keys pressed before the loss are gone.
+    EXPECT_EQ(player1(1000), 0x00);
 }
 
 TEST(SmokeSnapshots, OnePerNewFiveSecondPeriod) {

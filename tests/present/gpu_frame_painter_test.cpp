@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <vector>
 #include <wrl/client.h>
 
 namespace velmora {
@@ -38,18 +39,32 @@ protected:
         device.Reset();
     }
 
-    // Draws through the painter into an offscreen target of the given size and reads it back.
+    // An offscreen render target, which may take several draws like a back buffer.
+    struct Target {
+        std::uint32_t width;
+        std::uint32_t height;
+        ComPtr<ID3D11Texture2D> texture;
+        ComPtr<ID3D11RenderTargetView> view;
+
+        Target(std::uint32_t width, std::uint32_t height) : width(width), height(height) {
+            const D3D11_TEXTURE2D_DESC description =
+                bgra_texture(width, height, D3D11_BIND_RENDER_TARGET);
+            check(device->CreateTexture2D(&description, nullptr, texture.GetAddressOf()), "Target");
+            check(device->CreateRenderTargetView(texture.Get(), nullptr, view.GetAddressOf()),
+                  "Target view");
+        }
+
+        // Draws through the painter and reads the whole target back.
+        NativeFrame drawn(const NativeFrame& frame, bool stretch, int filter) const {
+            painter->draw(view.Get(), width, height, frame, stretch, filter);
+            return read_texture(device.Get(), context.Get(), texture.Get());
+        }
+    };
+
+    // The same into a fresh target of the given size.
     static NativeFrame drawn(const NativeFrame& frame, std::uint32_t width, std::uint32_t height,
                              bool stretch, int filter) {
-        const D3D11_TEXTURE2D_DESC description =
-            bgra_texture(width, height, D3D11_BIND_RENDER_TARGET);
-        ComPtr<ID3D11Texture2D> target;
-        check(device->CreateTexture2D(&description, nullptr, target.GetAddressOf()), "Target");
-        ComPtr<ID3D11RenderTargetView> view;
-        check(device->CreateRenderTargetView(target.Get(), nullptr, view.GetAddressOf()),
-              "Target view");
-        painter->draw(view.Get(), width, height, frame, stretch, filter);
-        return read_texture(device.Get(), context.Get(), target.Get());
+        return Target(width, height).drawn(frame, stretch, filter);
     }
 
     static inline ComPtr<ID3D11Device> device;
@@ -116,8 +131,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GpuPainter, AnEmptyViewportLeavesTheTargetBlack) {
     // A 1 x 1 target holds a viewport 1 wide and 0 high; a picture drawn before must not remain.
     const NativeFrame white{1, 1, {0x00FFFFFF}};
-    ASSERT_EQ(drawn(white, 1, 1, true, 0).pixels, std::vector<std::uint32_t>{0x00FFFFFF});
-    EXPECT_EQ(drawn(white, 1, 1, false, 0).pixels, std::vector<std::uint32_t>{0});
+    const Target target(1, 1);
+    ASSERT_EQ(target.drawn(white, true, 0).pixels, std::vector<std::uint32_t>{0x00FFFFFF});
+    EXPECT_EQ(target.drawn(white, false, 0).pixels, std::vector<std::uint32_t>{0});
+}
+
+TEST_F(GpuPainter, ALetterboxedDrawOverAStretchedOneHasBlackBars) {
+    // The back buffer keeps the last picture: the first draw covers all of it, the second leaves
+    // 33 columns on the left, 34 on the right and the bottom row to the clear.
+    const DrawCase c{320, 224, 1000, 700, false, 0};
+    const NativeFrame white{4, 3, std::vector<std::uint32_t>(12, 0x00FFFFFF)};
+    const NativeFrame frame = test::patterned_frame(c.frameWidth, c.frameHeight, 3);
+    const Target target(c.targetWidth, c.targetHeight);
+    ASSERT_EQ(target.drawn(white, true, 0).pixels,
+              std::vector<std::uint32_t>(std::size_t{c.targetWidth} * c.targetHeight, 0x00FFFFFF));
+    EXPECT_EQ(test::picture_difference(target.drawn(frame, c.stretch, c.filter),
+                                       expected_picture(c, frame)),
+              "");
 }
 
 TEST(ShaderCompiler, ReportsTheCompilersErrorText) {

@@ -72,6 +72,37 @@ TEST_F(GdiPresenter, SmoothStretchingKeepsAUniformPicture) {
               "");
 }
 
+TEST_F(GdiPresenter, NearestKeepsTheSourceColoursAndSmoothBlendsAtTheEdge) {
+    // A black and a white half enlarged 160 times into 640 x 480 at (30, 0): one edge, at 350.
+    constexpr int kEdge = 350;
+    constexpr int kSourcePixel = 160;
+    window.resize(700, 480);
+    NativeFrame halves{4, 3, std::vector<std::uint32_t>(12, kWhite)};
+    for (std::size_t row = 0; row < 3; ++row) {
+        halves.pixels[4 * row] = 0;
+        halves.pixels[4 * row + 1] = 0;
+    }
+    const NativeFrame nearest = test::centre_sampled(halves, 700, 480, {30, 0, 640, 480});
+    ASSERT_TRUE(paint(700, 480, halves));
+    EXPECT_EQ(test::picture_difference(window.pixels(700, 480), nearest), "");
+
+    // Within one source pixel of the edge the painted picture may blend; further away it keeps
+    // the source colours.
+    presenter.smooth = true;
+    ASSERT_TRUE(paint(700, 480, halves));
+    NativeFrame awayFromTheEdge = window.pixels(700, 480);
+    std::size_t blends = 0;
+    for (std::size_t y = 0; y < 480; ++y) {
+        for (int x = kEdge - kSourcePixel + 1; x < kEdge + kSourcePixel; ++x) {
+            std::uint32_t& pixel = awayFromTheEdge.pixels[700 * y + static_cast<std::size_t>(x)];
+            blends += pixel != 0 && pixel != kWhite ? 1 : 0;
+            pixel = nearest.pixels[700 * y + static_cast<std::size_t>(x)];
+        }
+    }
+    EXPECT_GT(blends, 0u) << "no blend at the edge";
+    EXPECT_EQ(test::picture_difference(awayFromTheEdge, nearest, 1), "");
+}
+
 TEST_F(GdiPresenter, NothingToPaintLeavesTheBackBufferAlone) {
     ASSERT_TRUE(paint(640, 480, white));
     const HBITMAP dib = presenter.dib;

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Runs of the whole player under Wine on the demo images, each in a scratch folder of its own.
 
-usage: player_e2e.py CASE --player EXE --stand-in DLL --images DIR --scratch DIR
+usage: player_e2e.py CASE --player EXE --stand-in DLL --images DIR --failing-run EXE
+                      --failing-eprom FILE --board DIR --scratch DIR
 
 Cases: errors, smoke, replay (reads the smoke case's folder), window-gdi, window-gpu, audio,
-launcher, keyboard. tests/app/CMakeLists.txt gives each the servers it needs
-(scripts/run-with.sh): the cases with a window an X server, those with sound a null sink.
+launcher, keyboard, failing-run. tests/app/CMakeLists.txt gives each the servers it
+needs (scripts/run-with.sh): the cases with a window an X server, those with sound a null sink.
+The failing-run case runs the player's process entry linked with the profile of
+guest/tests/failing_run, on that EPROM and the board's other three images.
 """
 import argparse
 import cmath
+import ctypes
 import json
 import math
 import os
@@ -56,6 +60,10 @@ class Player:
         self.images = [os.path.join(os.path.abspath(options.images), name)
                        for name in ("eprom.bin", "bios.bin", "cartridge.bin", "resident.bin")]
         self.scratch = os.path.abspath(options.scratch)
+        self.failing_run = os.path.abspath(options.failing_run)
+        self.failing_images = [os.path.abspath(options.failing_eprom)] + [
+            os.path.join(os.path.abspath(options.board), name)
+            for name in ("bios.bin", "cartridge.bin", "resident.bin")]
 
     def folder(self, name):
         path = os.path.join(self.scratch, name)
@@ -444,6 +452,121 @@ def check_keyboard(player):
     check(x > 152 and y == 96, "the right arrow walked the player right from (152, 96)")
 
 
+# guest/tests/failing_run/eprom.s: the store that fails, at 0x06004130, after 60 V-blank starts
+# of a magenta back screen; the 68000 never runs.
+FAILING_RUN_ERROR = "Native data write service pending at 0x5800000 at main PC 100679984 sound PC 0"
+FAILING_RUN_COLOUR = 0xFF00FF
+CRASH_DUMP_FILES = dict(DUMP_FILES, **{"native-scsp.bin": 4096, "native-workram.bin": 1 << 20,
+                                       "native-player-stores.txt": 0})
+# The phase profiles of the three host threads, in the order the player writes them, and the
+# phases each thread times (the others stay 0 in its file).
+STALL_FILES = [("native-host-stalls.csv", {"messages", "controllers", "frame_result", "gpu"}),
+               ("native-game-stalls.csv", {"audio_output", "core"}),
+               ("native-input-file-stalls.csv", {"input_file"})]
+PHASES = ["messages", "audio_output", "input_file", "controllers", "frame_result", "gpu", "core"]
+
+class WriteOrder:
+    """The names of the files of one folder in the order they are closed after writing (Linux
+    inotify, which sees Wine's files as any other), so that a run can be checked for the order
+    it writes its files in."""
+    CLOSE_WRITE = 0x8
+    EVENT = struct.Struct("iIII")  # watch, mask, cookie, name length; then the name
+
+    def __init__(self, folder):
+        libc = ctypes.CDLL(None, use_errno=True)
+        self.fd = libc.inotify_init1(os.O_NONBLOCK)
+        if self.fd < 0 or libc.inotify_add_watch(self.fd, folder.encode(), self.CLOSE_WRITE) < 0:
+            raise OSError(ctypes.get_errno(), "inotify on " + folder)
+
+    def names(self):
+        data = b""
+        while True:
+            try:
+                data += os.read(self.fd, 1 << 16)
+            except BlockingIOError:
+                break
+        os.close(self.fd)
+        names, offset = [], 0
+        while offset < len(data):
+            length = self.EVENT.unpack_from(data, offset)[3]
+            start = offset + self.EVENT.size
+            names.append(data[start:start + length].rstrip(b"\0").decode())
+            offset = start + length
+        return names
+
+
+def check_in_order(written, names):
+    """Each of `names` was first written after the one before it."""
+    positions = [written.index(name) if name in written else -1 for name in names]
+    check(-1 not in positions and positions == sorted(positions),
+          "written in the order %s: %s" % (names, [n for n in written if n in names]))
+
+
+def check_stall_files(here, what):
+    """The three phase profiles: the header, any stall rows (8 ms or more), then one maximum row
+    per phase in table order, non-zero only for the phases of the file's own thread."""
+    maxima = {}
+    for name, own in STALL_FILES:
+        path = os.path.join(here, name)
+        if not check(os.path.exists(path), "%s: %s" % (what, name)):
+            continue
+        lines = open(path).read().splitlines()
+        check(lines[:1] == ["kind,phase,host_ns,milliseconds"], "%s: %s's header" % (what, name))
+        rows = [line.split(",") for line in lines[1:]]
+        stalls = [row for row in rows if row[0] == "stall"]
+        check(all(len(row) == 4 and row[1] in PHASES and float(row[3]) >= 8 for row in stalls),
+              "%s: %s's stall rows %s" % (what, name, stalls))
+        tail = rows[len(stalls):]
+        check([row[:3] for row in tail] == [["maximum", phase, "0"] for phase in PHASES],
+              "%s: %s's seven maximum rows after the stalls" % (what, name))
+        maxima[name] = {row[1]: float(row[3]) for row in tail if len(row) == 4}
+        others = {phase: ms for phase, ms in maxima[name].items() if phase not in own and ms}
+        check(not others, "%s: %s times only its own thread's phases: %s" % (what, name, others))
+    game = maxima.get("native-game-stalls.csv", {})
+    check(game.get("core", 0) > 0, "%s: the game thread timed its core steps" % what)
+    return maxima
+
+
+def check_failing_run(player):
+    """A run whose game fails a second after start-up, with the phase profiles on: status 3 and
+    the game thread's message, no summary line; the crash dump, then the three phase profiles,
+    then the last picture and the recording that the top-level handler saves; none of the files
+    of a clean end."""
+    here = player.folder("failing-run")
+    order = WriteOrder(here)
+    status, out, err = player.run(player.failing_images + ["--smoke", "30"], here,
+                                  {"VELMORA_PERF_TRACE": "1"}, program=player.failing_run)
+    written = order.names()
+    check(status == 3 and err == FAILING_RUN_ERROR + "\n",
+          "the game thread's failure: status %d, %r" % (status, err))
+    check(not any(line.startswith("{") for line in out.splitlines()), "no summary line")
+
+    for name, size in CRASH_DUMP_FILES.items():
+        path = os.path.join(here, name)
+        check(os.path.exists(path) and os.path.getsize(path) == size,
+              "crash dump %s of %d bytes" % (name, size))
+    trace = os.path.join(here, "native-player-trace.txt")
+    check(os.path.exists(trace) and open(trace).read().startswith("PC=6004130 R0="),
+          "the crash dump's registers stop at the failing store")
+    check_stall_files(here, "failed run")
+    check_in_order(written, ["native-workram.bin"] + [name for name, _ in STALL_FILES] +
+                   ["native-frame.bmp", "native-audio.wav"])
+
+    picture = os.path.join(here, "native-frame.bmp")
+    if check(os.path.exists(picture), "the last picture saved"):
+        width, height, pixels = read_bitmap(picture)
+        check((width, height) == (320, 224) and set(pixels) == {FAILING_RUN_COLOUR},
+              "the last picture is the game's magenta screen")
+    sound = os.path.join(here, "native-audio.wav")
+    if check(os.path.exists(sound), "the recording saved"):
+        channels, rate, samples = read_wave(sound)
+        frames = len(samples) // 2
+        check(channels == 2 and rate == 44100 and 0.9 * 44100 <= frames <= 30 * 44100,
+              "the recording holds the second before the failure (%d frames)" % frames)
+    for name in ("native-frame-gates.txt", "native-soundram.bin"):
+        check(not os.path.exists(os.path.join(here, name)), "no %s after a failed run" % name)
+
+
 def main():
     if sys.argv[1:2] == ["write-launcher"]:
         write_launcher_records(sys.argv[2], float(sys.argv[3]))
@@ -453,6 +576,9 @@ def main():
     parser.add_argument("--player", required=True)
     parser.add_argument("--stand-in", required=True)
     parser.add_argument("--images", required=True)
+    parser.add_argument("--failing-run", required=True)
+    parser.add_argument("--failing-eprom", required=True)
+    parser.add_argument("--board", required=True)
     parser.add_argument("--scratch", required=True)
     options = parser.parse_args()
     player = Player(options)
@@ -465,6 +591,7 @@ def main():
         "audio": check_audio,
         "launcher": check_launcher,
         "keyboard": check_keyboard,
+        "failing-run": check_failing_run,
     }
     cases[options.case](player)
     print("%s: %d failed checks" % (options.case, len(failures)))

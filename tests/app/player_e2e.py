@@ -5,7 +5,7 @@ usage: player_e2e.py CASE --player EXE --stand-in DLL --images DIR --failing-run
                       --failing-eprom FILE --board DIR --scratch DIR
 
 Cases: errors, smoke, replay (reads the smoke case's folder), window-gdi, window-gpu, audio,
-launcher, keyboard, failing-run. tests/app/CMakeLists.txt gives each the servers it
+launcher, keyboard, failing-run, trace-files. tests/app/CMakeLists.txt gives each the servers it
 needs (scripts/run-with.sh): the cases with a window an X server, those with sound a null sink.
 The failing-run case runs the player's process entry linked with the profile of
 guest/tests/failing_run, on that EPROM and the board's other three images.
@@ -464,6 +464,19 @@ STALL_FILES = [("native-host-stalls.csv", {"messages", "controllers", "frame_res
                ("native-game-stalls.csv", {"audio_output", "core"}),
                ("native-input-file-stalls.csv", {"input_file"})]
 PHASES = ["messages", "audio_output", "input_file", "controllers", "frame_result", "gpu", "core"]
+# The files of the trace variables, with their headers.
+TRACE_CSV_FILES = {
+    "native-video-frames.csv": "sequence,game_ns,video_mode,layers,black_fraction,main_pc",
+    "native-performance-frames.csv": "host_ns,sequence,game_ns,draw_lists,compose_ms,filter_ms,"
+                                     "queue_ms,submit_ms,core_max_ms,motion_fraction,source_frame",
+    "native-performance-paints.csv": "host_ns,sequence,paint_ms,frame_age_ms",
+    "native-input-reads.csv": "host_ms,game_ns,kind,port,value",
+}
+DXGI_FRAMES = "native-dxgi-frames.csv"
+GPU_CAPTURE = ("native-vdp1-source.bin", 524_288)
+TRACE_VARIABLES = {name: "1" for name in ("VELMORA_PERF_TRACE", "VELMORA_VIDEO_TRACE",
+                                          "VELMORA_INPUT_TRACE", "VELMORA_GPU_CAPTURE")}
+
 
 class WriteOrder:
     """The names of the files of one folder in the order they are closed after writing (Linux
@@ -567,6 +580,62 @@ def check_failing_run(player):
         check(not os.path.exists(os.path.join(here, name)), "no %s after a failed run" % name)
 
 
+def csv_rows(path, header, what):
+    """The data rows of a CSV file after its header, each with the header's field count."""
+    lines = open(path).read().splitlines()
+    check(lines[:1] == [header], "%s's header: %r" % (what, lines[:1]))
+    rows = [line.split(",") for line in lines[1:]]
+    check(all(len(row) == header.count(",") + 1 for row in rows),
+          "%s's rows have %d fields" % (what, header.count(",") + 1))
+    return rows
+
+
+def check_trace_files(player):
+    """The diagnostic files of the trace variables: a window run with them all, and a headless
+    run without them, which leaves none of those files."""
+    player.with_stand_in("trace-files/bin")
+    here = player.folder("trace-files/run")
+    program = os.path.join("..", "bin", os.path.basename(player.exe))
+    status, out, err = player.run(player.images + ["--smoke-window", "2"], here, TRACE_VARIABLES,
+                                  program)
+    check(status == 0, "status %d, %s" % (status, err))
+    summary = summary_of(out)
+    rows = {}
+    for name, header in TRACE_CSV_FILES.items():
+        path = os.path.join(here, name)
+        if check(os.path.exists(path), "with the variables: %s" % name):
+            rows[name] = csv_rows(path, header, name)
+    presented, painted = summary.get("presented_frames", 0), summary.get("painted_frames", 0)
+    check(presented > 0 and painted > 0, "pictures shown and painted")
+    for name in ("native-video-frames.csv", "native-performance-frames.csv"):
+        check(len(rows.get(name, [])) == presented,
+              "%s: one row per picture taken (%d)" % (name, presented))
+    check(len(rows.get("native-performance-paints.csv", [])) == painted,
+          "one paint row per paint (%d)" % painted)
+    reads = rows.get("native-input-reads.csv", [])
+    check(reads and all(row[2] == "read" and row[3] in ("1", "3", "5", "9", "11") for row in reads),
+          "the game's contact reads")
+    # Wine 8 has no IDXGISwapChain2, so the Direct3D presenter never starts here, and the DXGI
+    # file, made only with that presenter in use at start-up, cannot be seen: what this run can
+    # check is that the fallback happened and the file is not made without the presenter.
+    check(GPU_FALLBACK in err.splitlines(), "the Direct3D presenter fell back to GDI")
+    check(not os.path.exists(os.path.join(here, DXGI_FRAMES)), "no %s with GDI" % DXGI_FRAMES)
+    name, size = GPU_CAPTURE
+    path = os.path.join(here, name)
+    check(os.path.exists(path) and os.path.getsize(path) == size and
+          any(open(path, "rb").read()), "%s: the VDP1 memory, %d bytes" % (name, size))
+    maxima = check_stall_files(here, "window run")
+    check(maxima.get("native-host-stalls.csv", {}).get("controllers", 0) > 0,
+          "the UI thread timed its controller polls")
+
+    plain = player.folder("trace-files/plain")
+    status, out, err = player.run(player.images + ["--smoke", "1"], plain)
+    check(status == 0, "without the variables: status %d, %s" % (status, err))
+    left = sorted(set(os.listdir(plain)) & (set(TRACE_CSV_FILES) | {DXGI_FRAMES, GPU_CAPTURE[0]} |
+                                            {name for name, _ in STALL_FILES}))
+    check(not left, "without the variables none of their files: %s" % left)
+
+
 def main():
     if sys.argv[1:2] == ["write-launcher"]:
         write_launcher_records(sys.argv[2], float(sys.argv[3]))
@@ -592,6 +661,7 @@ def main():
         "launcher": check_launcher,
         "keyboard": check_keyboard,
         "failing-run": check_failing_run,
+        "trace-files": check_trace_files,
     }
     cases[options.case](player)
     print("%s: %d failed checks" % (options.case, len(failures)))

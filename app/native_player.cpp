@@ -5,6 +5,7 @@
 #include "app/command_line.hpp"
 #include "app/desktop_refresh_windows.hpp"
 #include "app/end_of_run.hpp"
+#include "app/fatal_error.hpp"
 #include "app/game_thread.hpp"
 #include "app/gpu_presentation.hpp"
 #include "app/key_messages.hpp"
@@ -14,7 +15,6 @@
 #include "app/snapshot_names.hpp"
 #include "app/test_stall.hpp"
 #include "app/trace_rows.hpp"
-#include "app/wave_file.hpp"
 #include "app/wide_arguments_windows.hpp"
 #include "audio/audio.hpp"
 #include "host/contact_snapshot.hpp"
@@ -49,7 +49,6 @@
 namespace velmora {
 namespace {
 
-constexpr int kFatalStatus = 3;
 constexpr const char* kGdiPaintFailed = "Native GDI buffered presentation failed";
 constexpr const char* kThreadFailed = "thread constructor failed";
 constexpr int kMessagesPerPass = 64;
@@ -417,13 +416,6 @@ int main(int argc, char** argv) {
         }
         return runGame(command, wideArguments(argc));
     } catch (const std::exception& error) {
-        std::cerr << error.what() << '\n';
-        if (shown.frame.width != 0) {
-            saveBitmap(shown.frame, kFinalFrameFile);
-        }
-        if (!game.recorded.empty()) {
-            saveWave(game.recorded);
-        }
-        return kFatalStatus;
+        return reportFatalError(error, shown.frame, game.recorded, std::cerr);
     }
 }

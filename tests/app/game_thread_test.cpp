@@ -162,6 +162,101 @@ TEST_F(GameThreadTest, LauncherRecordsSetTheContactsAndAQuitRecordEndsTheThreadA
                                                         "10005,0,set,0,0\n");
 }
 
+TEST_F(GameThreadTest, WithoutFocusTheLauncherPlayersGetNoInputThoughTheRecordsAreAccepted) {
+    struct Case {
+        const char* what;
+        bool foreground;
+        bool backgroundInput;
+        bool used;
+    };
+    const Case cases[] = {
+        {"the window in the foreground", true, false, true},
+        {"the window in the background", false, false, false},
+        {"background input allowed", false, true, true},
+    };
+    setLauncherText("1 8 0 16 0 0"); // player 1 right, player 3 button 1
+    for (const Case& c : cases) {
+        launcherInput = {};
+        foreground = c.foreground;
+        run.launcherBox = &box;
+        run.backgroundInput = c.backgroundInput;
+        session->arcadeIo.contacts.fill(0xAA);
+        steadyNs = 0;
+        GameLoop loop(run, results, clocks());
+        steadyNs = 5 * kMs;
+        ASSERT_TRUE(loop.pass()) << c.what;
+        const ArcadeContacts expected =
+            c.used ? ArcadeContacts{0x40, 0, 0, 0, 0x01, 0, 0} : ArcadeContacts{};
+        EXPECT_EQ(session->arcadeIo.contacts, expected) << c.what;
+        EXPECT_EQ(launcherInput.packets, 1u) << c.what;
+    }
+}
+
+// Standard output that refuses every write and raises, as the progress line's stream does once
+// it has failed with exceptions switched on.
+class RefusingStandardOutput {
+public:
+    RefusingStandardOutput() : saved_(std::cout.rdbuf(&refusing_)) {
+        std::cout.exceptions(std::ios::badbit);
+    }
+    ~RefusingStandardOutput() {
+        std::cout.exceptions(std::ios::goodbit);
+        std::cout.rdbuf(saved_);
+    }
+    RefusingStandardOutput(const RefusingStandardOutput&) = delete;
+    RefusingStandardOutput& operator=(const RefusingStandardOutput&) = delete;
+
+private:
+    struct Refusing : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+    };
+    Refusing refusing_;
+    std::streambuf* saved_;
+};
+
+TEST_F(GameThreadTest, AFailureOfTheAudioOutputOrOfTheProgressReportEndsTheRunWithoutACrashDump) {
+    // Every reading of the steady clock moves it and guest time by 1 ms, so that the chip has
+    // sound to hand over and the smoke run reaches its first report.
+    const GameClocks moving{[this] {
+                                clock.advance(kMs);
+                                return steadyNs += kMs;
+                            },
+                            [this] { return tickMs; }, [] { return true; }};
+    {
+        test::WaveOutScript device;
+        Audio audio(std::make_unique<test::FakeWaveOut>(device), 1.0, false);
+        device.writeSucceeds = false;
+        run.audio = &audio;
+        gameThread({}, run, results, moving);
+        run.audio = nullptr;
+    }
+    ASSERT_TRUE(results.gameException);
+    EXPECT_EQ(test::errorOf([&] { std::rethrow_exception(results.gameException); }),
+              "Windows PCM audio submission failed");
+    EXPECT_FALSE(running.load());
+
+    running = true;
+    results.gameException = nullptr;
+    run.smokeRun = true;
+    run.smokeSeconds = 60;
+    {
+        const RefusingStandardOutput refusing;
+        gameThread({}, run, results, moving);
+    }
+    ASSERT_TRUE(results.gameException);
+    EXPECT_EQ(test::errorOf<std::ios_base::failure>([&] {
+                  std::rethrow_exception(results.gameException);
+              }).find(" at main PC "),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists("native-frame-5.regs")) << "the report had begun";
+    EXPECT_FALSE(running.load());
+
+    for (const char* dumpOnly : {"native-scsp.bin", "native-player-stores.txt",
+                                 "native-player-trace.txt", "native-workram.bin"}) {
+        EXPECT_FALSE(fs::exists(dumpOnly)) << dumpOnly;
+    }
+}
+
 TEST_F(GameThreadTest, ATwelveSecondSmokeRunReportsAtFiveAndTenSecondsAndEndsItself) {
     run.smokeRun = true;
     run.smokeSeconds = 12;

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Runs of the whole player under Wine on the demo images, each in a scratch folder of its own.
 
-usage: player_e2e.py CASE --player EXE --stand-in DLL --images DIR --scratch DIR
+usage: player_e2e.py CASE --player EXE --stand-in DLL --images DIR --failing-run EXE
+                      --failing-eprom FILE --board DIR --scratch DIR
 
 Cases: errors, smoke, replay (reads the smoke case's folder), window-gdi, window-gpu, audio,
-launcher, keyboard. tests/app/CMakeLists.txt gives each the servers it needs
-(scripts/run-with.sh): the cases with a window an X server, those with sound a null sink.
+launcher, keyboard, failing-run, trace-files. tests/app/CMakeLists.txt gives each the servers it
+needs (scripts/run-with.sh): the cases with a window an X server, those with sound a null sink.
+The failing-run case runs the player's process entry linked with the profile of
+guest/tests/failing_run, on that EPROM and the board's other three images.
 """
 import argparse
 import cmath
+import ctypes
 import json
 import math
 import os
@@ -56,6 +60,10 @@ class Player:
         self.images = [os.path.join(os.path.abspath(options.images), name)
                        for name in ("eprom.bin", "bios.bin", "cartridge.bin", "resident.bin")]
         self.scratch = os.path.abspath(options.scratch)
+        self.failing_run = os.path.abspath(options.failing_run)
+        self.failing_images = [os.path.abspath(options.failing_eprom)] + [
+            os.path.join(os.path.abspath(options.board), name)
+            for name in ("bios.bin", "cartridge.bin", "resident.bin")]
 
     def folder(self, name):
         path = os.path.join(self.scratch, name)
@@ -444,6 +452,190 @@ def check_keyboard(player):
     check(x > 152 and y == 96, "the right arrow walked the player right from (152, 96)")
 
 
+# guest/tests/failing_run/eprom.s: the store that fails, at 0x06004130, after 60 V-blank starts
+# of a magenta back screen; the 68000 never runs.
+FAILING_RUN_ERROR = "Native data write service pending at 0x5800000 at main PC 100679984 sound PC 0"
+FAILING_RUN_COLOUR = 0xFF00FF
+CRASH_DUMP_FILES = dict(DUMP_FILES, **{"native-scsp.bin": 4096, "native-workram.bin": 1 << 20,
+                                       "native-player-stores.txt": 0})
+# The phase profiles of the three host threads, in the order the player writes them, and the
+# phases each thread times (the others stay 0 in its file).
+STALL_FILES = [("native-host-stalls.csv", {"messages", "controllers", "frame_result", "gpu"}),
+               ("native-game-stalls.csv", {"audio_output", "core"}),
+               ("native-input-file-stalls.csv", {"input_file"})]
+PHASES = ["messages", "audio_output", "input_file", "controllers", "frame_result", "gpu", "core"]
+# The files of the trace variables, with their headers.
+TRACE_CSV_FILES = {
+    "native-video-frames.csv": "sequence,game_ns,video_mode,layers,black_fraction,main_pc",
+    "native-performance-frames.csv": "host_ns,sequence,game_ns,draw_lists,compose_ms,filter_ms,"
+                                     "queue_ms,submit_ms,core_max_ms,motion_fraction,source_frame",
+    "native-performance-paints.csv": "host_ns,sequence,paint_ms,frame_age_ms",
+    "native-input-reads.csv": "host_ms,game_ns,kind,port,value",
+}
+DXGI_FRAMES = "native-dxgi-frames.csv"
+GPU_CAPTURE = ("native-vdp1-source.bin", 524_288)
+TRACE_VARIABLES = {name: "1" for name in ("VELMORA_PERF_TRACE", "VELMORA_VIDEO_TRACE",
+                                          "VELMORA_INPUT_TRACE", "VELMORA_GPU_CAPTURE")}
+
+
+class WriteOrder:
+    """The names of the files of one folder in the order they are closed after writing (Linux
+    inotify, which sees Wine's files as any other), so that a run can be checked for the order
+    it writes its files in."""
+    CLOSE_WRITE = 0x8
+    EVENT = struct.Struct("iIII")  # watch, mask, cookie, name length; then the name
+
+    def __init__(self, folder):
+        libc = ctypes.CDLL(None, use_errno=True)
+        self.fd = libc.inotify_init1(os.O_NONBLOCK)
+        if self.fd < 0 or libc.inotify_add_watch(self.fd, folder.encode(), self.CLOSE_WRITE) < 0:
+            raise OSError(ctypes.get_errno(), "inotify on " + folder)
+
+    def names(self):
+        data = b""
+        while True:
+            try:
+                data += os.read(self.fd, 1 << 16)
+            except BlockingIOError:
+                break
+        os.close(self.fd)
+        names, offset = [], 0
+        while offset < len(data):
+            length = self.EVENT.unpack_from(data, offset)[3]
+            start = offset + self.EVENT.size
+            names.append(data[start:start + length].rstrip(b"\0").decode())
+            offset = start + length
+        return names
+
+
+def check_in_order(written, names):
+    """Each of `names` was first written after the one before it."""
+    positions = [written.index(name) if name in written else -1 for name in names]
+    check(-1 not in positions and positions == sorted(positions),
+          "written in the order %s: %s" % (names, [n for n in written if n in names]))
+
+
+def check_stall_files(here, what):
+    """The three phase profiles: the header, any stall rows (8 ms or more), then one maximum row
+    per phase in table order, non-zero only for the phases of the file's own thread."""
+    maxima = {}
+    for name, own in STALL_FILES:
+        path = os.path.join(here, name)
+        if not check(os.path.exists(path), "%s: %s" % (what, name)):
+            continue
+        lines = open(path).read().splitlines()
+        check(lines[:1] == ["kind,phase,host_ns,milliseconds"], "%s: %s's header" % (what, name))
+        rows = [line.split(",") for line in lines[1:]]
+        stalls = [row for row in rows if row[0] == "stall"]
+        check(all(len(row) == 4 and row[1] in PHASES and float(row[3]) >= 8 for row in stalls),
+              "%s: %s's stall rows %s" % (what, name, stalls))
+        tail = rows[len(stalls):]
+        check([row[:3] for row in tail] == [["maximum", phase, "0"] for phase in PHASES],
+              "%s: %s's seven maximum rows after the stalls" % (what, name))
+        maxima[name] = {row[1]: float(row[3]) for row in tail if len(row) == 4}
+        others = {phase: ms for phase, ms in maxima[name].items() if phase not in own and ms}
+        check(not others, "%s: %s times only its own thread's phases: %s" % (what, name, others))
+    game = maxima.get("native-game-stalls.csv", {})
+    check(game.get("core", 0) > 0, "%s: the game thread timed its core steps" % what)
+    return maxima
+
+
+def check_failing_run(player):
+    """A run whose game fails a second after start-up, with the phase profiles on: status 3 and
+    the game thread's message, no summary line; the crash dump, then the three phase profiles,
+    then the last picture and the recording that the top-level handler saves; none of the files
+    of a clean end."""
+    here = player.folder("failing-run")
+    order = WriteOrder(here)
+    status, out, err = player.run(player.failing_images + ["--smoke", "30"], here,
+                                  {"VELMORA_PERF_TRACE": "1"}, program=player.failing_run)
+    written = order.names()
+    check(status == 3 and err == FAILING_RUN_ERROR + "\n",
+          "the game thread's failure: status %d, %r" % (status, err))
+    check(not any(line.startswith("{") for line in out.splitlines()), "no summary line")
+
+    for name, size in CRASH_DUMP_FILES.items():
+        path = os.path.join(here, name)
+        check(os.path.exists(path) and os.path.getsize(path) == size,
+              "crash dump %s of %d bytes" % (name, size))
+    trace = os.path.join(here, "native-player-trace.txt")
+    check(os.path.exists(trace) and open(trace).read().startswith("PC=6004130 R0="),
+          "the crash dump's registers stop at the failing store")
+    check_stall_files(here, "failed run")
+    check_in_order(written, ["native-workram.bin"] + [name for name, _ in STALL_FILES] +
+                   ["native-frame.bmp", "native-audio.wav"])
+
+    picture = os.path.join(here, "native-frame.bmp")
+    if check(os.path.exists(picture), "the last picture saved"):
+        width, height, pixels = read_bitmap(picture)
+        check((width, height) == (320, 224) and set(pixels) == {FAILING_RUN_COLOUR},
+              "the last picture is the game's magenta screen")
+    sound = os.path.join(here, "native-audio.wav")
+    if check(os.path.exists(sound), "the recording saved"):
+        channels, rate, samples = read_wave(sound)
+        frames = len(samples) // 2
+        check(channels == 2 and rate == 44100 and 0.9 * 44100 <= frames <= 30 * 44100,
+              "the recording holds the second before the failure (%d frames)" % frames)
+    for name in ("native-frame-gates.txt", "native-soundram.bin"):
+        check(not os.path.exists(os.path.join(here, name)), "no %s after a failed run" % name)
+
+
+def csv_rows(path, header, what):
+    """The data rows of a CSV file after its header, each with the header's field count."""
+    lines = open(path).read().splitlines()
+    check(lines[:1] == [header], "%s's header: %r" % (what, lines[:1]))
+    rows = [line.split(",") for line in lines[1:]]
+    check(all(len(row) == header.count(",") + 1 for row in rows),
+          "%s's rows have %d fields" % (what, header.count(",") + 1))
+    return rows
+
+
+def check_trace_files(player):
+    """The diagnostic files of the trace variables: a window run with them all, and a headless
+    run without them, which leaves none of those files."""
+    player.with_stand_in("trace-files/bin")
+    here = player.folder("trace-files/run")
+    program = os.path.join("..", "bin", os.path.basename(player.exe))
+    status, out, err = player.run(player.images + ["--smoke-window", "2"], here, TRACE_VARIABLES,
+                                  program)
+    check(status == 0, "status %d, %s" % (status, err))
+    summary = summary_of(out)
+    rows = {}
+    for name, header in TRACE_CSV_FILES.items():
+        path = os.path.join(here, name)
+        if check(os.path.exists(path), "with the variables: %s" % name):
+            rows[name] = csv_rows(path, header, name)
+    presented, painted = summary.get("presented_frames", 0), summary.get("painted_frames", 0)
+    check(presented > 0 and painted > 0, "pictures shown and painted")
+    for name in ("native-video-frames.csv", "native-performance-frames.csv"):
+        check(len(rows.get(name, [])) == presented,
+              "%s: one row per picture taken (%d)" % (name, presented))
+    check(len(rows.get("native-performance-paints.csv", [])) == painted,
+          "one paint row per paint (%d)" % painted)
+    reads = rows.get("native-input-reads.csv", [])
+    check(reads and all(row[2] == "read" and row[3] in ("1", "3", "5", "9", "11") for row in reads),
+          "the game's contact reads")
+    # Wine 8 has no IDXGISwapChain2, so the Direct3D presenter never starts here, and the DXGI
+    # file, made only with that presenter in use at start-up, cannot be seen: what this run can
+    # check is that the fallback happened and the file is not made without the presenter.
+    check(GPU_FALLBACK in err.splitlines(), "the Direct3D presenter fell back to GDI")
+    check(not os.path.exists(os.path.join(here, DXGI_FRAMES)), "no %s with GDI" % DXGI_FRAMES)
+    name, size = GPU_CAPTURE
+    path = os.path.join(here, name)
+    check(os.path.exists(path) and os.path.getsize(path) == size and
+          any(open(path, "rb").read()), "%s: the VDP1 memory, %d bytes" % (name, size))
+    maxima = check_stall_files(here, "window run")
+    check(maxima.get("native-host-stalls.csv", {}).get("controllers", 0) > 0,
+          "the UI thread timed its controller polls")
+
+    plain = player.folder("trace-files/plain")
+    status, out, err = player.run(player.images + ["--smoke", "1"], plain)
+    check(status == 0, "without the variables: status %d, %s" % (status, err))
+    left = sorted(set(os.listdir(plain)) & (set(TRACE_CSV_FILES) | {DXGI_FRAMES, GPU_CAPTURE[0]} |
+                                            {name for name, _ in STALL_FILES}))
+    check(not left, "without the variables none of their files: %s" % left)
+
+
 def main():
     if sys.argv[1:2] == ["write-launcher"]:
         write_launcher_records(sys.argv[2], float(sys.argv[3]))
@@ -453,6 +645,9 @@ def main():
     parser.add_argument("--player", required=True)
     parser.add_argument("--stand-in", required=True)
     parser.add_argument("--images", required=True)
+    parser.add_argument("--failing-run", required=True)
+    parser.add_argument("--failing-eprom", required=True)
+    parser.add_argument("--board", required=True)
     parser.add_argument("--scratch", required=True)
     options = parser.parse_args()
     player = Player(options)
@@ -465,6 +660,8 @@ def main():
         "audio": check_audio,
         "launcher": check_launcher,
         "keyboard": check_keyboard,
+        "failing-run": check_failing_run,
+        "trace-files": check_trace_files,
     }
     cases[options.case](player)
     print("%s: %d failed checks" % (options.case, len(failures)))

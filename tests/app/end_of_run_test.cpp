@@ -83,6 +83,23 @@ TEST_F(EndOfRun, ASmokeRunWritesEveryFileAndTheSummaryLineLast) {
     EXPECT_EQ(readFile(kReplayedFrameFile), readFile("native-frame.bmp"));
 }
 
+TEST_F(EndOfRun, TheSoundChipIsDumpedAsAGuestReadSeesItNow) {
+    // Timer A from 0x80 by 8 ticks a count: it reaches 255 after 1,016 ticks, about 23 ms, and
+    // nothing has polled the chip since it was written.
+    session->write(0x05B00418, 2, 0x0380);
+    clock.advance(30'000'000);
+    statistics.smokeRun = true;
+    NativeFrameComposer composer(0);
+    finishRun(*session, composer, trace, statistics, frame, {}, out);
+
+    const std::vector<std::uint8_t> registers = readFile("native-scsp.bin");
+    ASSERT_EQ(registers.size(), 4096u);
+    EXPECT_EQ(registers[0x418], 0x03);
+    EXPECT_EQ(registers[0x419], 0xFF) << "the timer ran to its overflow";
+    EXPECT_EQ(registers[0x421], 0x40) << "SCIPD: timer A pending";
+    EXPECT_EQ(registers[0x42D], 0x40) << "MCIPD: timer A pending";
+}
+
 TEST_F(EndOfRun, OutsideSmokeRunsTheSoundFilesStayAwayAndTheGatesAreWrittenEmpty) {
     NativeFrameComposer composer(0);
     finishRun(*session, composer, trace, statistics, frame, {}, out);

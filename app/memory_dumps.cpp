@@ -1,7 +1,7 @@
 #include "app/memory_dumps.hpp"
 
 #include "aot/big_endian.hpp"
-#include "app/binary_file.hpp"
+#include "app/output_file.hpp"
 #include "app/video_dump.hpp"
 #include "sound/scsp_register_map.hpp"
 
@@ -26,7 +26,7 @@ void dumpGuestReads(NativeSession& session, const char* path, std::uint32_t base
     for (std::uint32_t i = 0; i < count; ++i) {
         storeBe(&bytes[std::size_t{i} * width], width, session.read(base + i * width, width));
     }
-    writeBinaryFile(path, bytes);
+    writeDiagnosticFile(path, bytes);
 }
 
 } // namespace
@@ -52,12 +52,12 @@ void dumpScspRegistersUnpolled(const NativeSession& session) {
     for (std::uint32_t offset = 0; offset < scsp::kWindowBytes; offset += 2) {
         storeBe16(&bytes[offset], session.scsp.read(offset));
     }
-    writeBinaryFile(kScspFile, bytes);
+    writeDiagnosticFile(kScspFile, bytes);
 }
 
 void dumpVdp2Registers(const NativeSession& session) {
     // The register file is also the last file of the video-state dump.
-    writeBinaryFile(kVideoDumpFiles.back().name, session.videoView().vdp2Registers);
+    writeDiagnosticFile(kVideoDumpFiles.back().name, session.videoView().vdp2Registers);
 }
 
 } // namespace velmora

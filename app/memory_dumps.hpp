@@ -3,7 +3,8 @@
 #include "session/native_session.hpp"
 
 // Binary dumps of guest memories and registers, in guest byte order (most significant byte of
-// each word first), for the crash dump and the end of a run.
+// each word first), for the crash dump and the end of a run. A dump not written whole is reported
+// on standard error (app/output_file.hpp).
 namespace velmora {
 
 // "native-workram.bin": the 1 MiB high work RAM, read as 32-bit guest words.

@@ -1,14 +1,6 @@
 #include "app/binary_file.hpp"
 
-#include <fstream>
-
 namespace velmora {
-
-void writeBinaryFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
 
 void appendLittleEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value, unsigned width) {
     for (unsigned i = 0; i < width; ++i) {

@@ -1,9 +1,7 @@
 #include "app/bitmap_file.hpp"
 
 #include "app/binary_file.hpp"
-
-#include <cstdint>
-#include <vector>
+#include "app/output_file.hpp"
 
 namespace velmora {
 namespace {
@@ -17,7 +15,7 @@ constexpr unsigned kResolutionAndColourBytes = 16;
 
 } // namespace
 
-void saveBitmap(const NativeFrame& frame, const std::string& path) {
+std::vector<std::uint8_t> bitmapBytes(const NativeFrame& frame) {
     // 64-bit product, then the 32-bit field the format has room for.
     const auto pixelBytes =
         static_cast<std::uint32_t>(std::uint64_t{frame.width} * frame.height * 4) & ~3u;
@@ -37,7 +35,11 @@ void saveBitmap(const NativeFrame& frame, const std::string& path) {
     for (const std::uint32_t pixel : frame.pixels) {
         appendLittleEndian(bytes, pixel, 4);
     }
-    writeBinaryFile(path, bytes);
+    return bytes;
+}
+
+void saveBitmap(const NativeFrame& frame, const std::string& path) {
+    writeDiagnosticFile(path, bitmapBytes(frame));
 }
 
 } // namespace velmora

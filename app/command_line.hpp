@@ -24,10 +24,12 @@ struct CommandLine {
 
 // Decides the mode from main's narrow arguments (argv[0] the program): "--replay" alone, four
 // image paths, or four paths, a smoke option and its duration in seconds; anything else is a
-// usage error (write kUsageLine to standard error, exit with kUsageStatus). An unknown option
-// word, or a duration outside (0, 300] or NaN, raises invalid-argument "Invalid smoke
-// duration"; a duration that does not begin with a number, or lies beyond the double range,
-// raises the number parser's invalid-argument or out-of-range error.
+// usage error (write kUsageLine to standard error, exit with kUsageStatus). The duration is read
+// as a decimal number (leading white space skipped, trailing characters ignored; no
+// hexadecimal). An unknown option word, or a duration outside (0, 300] or NaN, raises
+// invalid-argument "Invalid smoke duration"; a duration that does not begin with a number, or
+// lies beyond the double range, raises the number parser's invalid-argument or out-of-range
+// error.
 CommandLine parseCommandLine(int argc, const char* const argv[]);
 
 } // namespace velmora

@@ -11,7 +11,7 @@ namespace velmora {
 
 void failWithCrashDump(NativeSession& session, const TraceState& trace,
                        const std::exception& failure) {
-    dumpScspRegisters(session);
+    dumpScspRegistersUnpolled(session);
     dumpVdp2Registers(session);
     writePlayerStores(trace);
     writePlayerTrace(trace, session);

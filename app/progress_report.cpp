@@ -1,6 +1,6 @@
 #include "app/progress_report.hpp"
 
-#include "app/binary_file.hpp"
+#include "app/output_file.hpp"
 #include "app/video_dump.hpp"
 
 #include <sstream>
@@ -53,7 +53,7 @@ void reportProgress(NativeSession& session, const TraceState& trace, std::uint64
     const std::uint64_t seconds = std::uint64_t{kReportPeriodSeconds} * index;
     const NativeVideoView view = session.videoView();
     dumpVideo(view);
-    writeBinaryFile("native-frame-" + std::to_string(seconds) + ".regs", view.vdp2Registers);
+    writeDiagnosticFile("native-frame-" + std::to_string(seconds) + ".regs", view.vdp2Registers);
     out << progressLine(session, trace, gameStartNs, seconds) << std::endl;
     lastReported = index;
 }

@@ -1,11 +1,13 @@
 #include "app/replay.hpp"
 
 #include "app/bitmap_file.hpp"
+#include "app/output_file.hpp"
 #include "app/video_dump.hpp"
 #include "video/compose_frame.hpp"
 
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -34,8 +36,12 @@ std::array<std::vector<std::uint8_t>, 6> readVideoDump() {
 
 int runReplay(NativeFrame& frame) {
     const auto b = readVideoDump();
-    frame = compose_native_frame({b[0], b[1], b[2], b[3], b[4], b[5]});
-    saveBitmap(frame, kReplayedFrameFile);
+    NativeFrame picture = compose_native_frame({b[0], b[1], b[2], b[3], b[4], b[5]});
+    // The picture is the replay's one product: not written whole, the replay has failed.
+    if (!writeWholeFile(kReplayedFrameFile, bitmapBytes(picture))) {
+        throw std::runtime_error(cannotWrite(kReplayedFrameFile));
+    }
+    frame = std::move(picture);
     return 0;
 }
 

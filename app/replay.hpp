@@ -15,8 +15,10 @@ inline constexpr const char* kReplayedFrameFile = "native-replayed-frame.bmp";
 // raises runtime error "Invalid video snapshot".
 std::array<std::vector<std::uint8_t>, 6> readVideoDump();
 
-// Reads the dump, composes it without a presentation filter into `frame` and saves that as
-// "native-replayed-frame.bmp". Returns the exit status, 0.
+// Reads the dump, composes it without a presentation filter and saves the picture as
+// "native-replayed-frame.bmp", then hands it to `frame`. Returns the exit status, 0. A picture
+// not written whole raises runtime error "Cannot write native-replayed-frame.bmp" and leaves
+// `frame` as it was, so that the top-level handler writes no picture of its own.
 int runReplay(NativeFrame& frame);
 
 } // namespace velmora

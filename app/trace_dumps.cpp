@@ -1,8 +1,7 @@
 #include "app/trace_dumps.hpp"
 
+#include "app/output_file.hpp"
 #include "host/trace_observers.hpp"
-
-#include <fstream>
 
 namespace velmora {
 namespace {
@@ -10,10 +9,11 @@ namespace {
 constexpr unsigned kGeneralRegisters = 16;
 
 void writeStores(const char* path, const std::deque<Store>& stores) {
-    std::ofstream out(path, std::ios::trunc);
-    for (const Store& store : stores) {
-        writeStoreLine(out, store);
-    }
+    writeDiagnosticText(path, [&stores](std::ostream& out) {
+        for (const Store& store : stores) {
+            writeStoreLine(out, store);
+        }
+    });
 }
 
 void writeRegisters(std::ostream& out, const aot::Context& context) {
@@ -35,12 +35,13 @@ void writePlayerStores(const TraceState& trace) {
 }
 
 void writePlayerTrace(const TraceState& trace, const NativeSession& session) {
-    std::ofstream out("native-player-trace.txt", std::ios::trunc);
-    for (const ProgramCounterVisit& visit : trace.pcHistory) {
-        out << cpuTag(visit.slave) << std::hex << visit.pc << std::dec << '\n';
-    }
-    writeRegisters(out, session.masterContext);
-    writeRegisters(out, session.slaveContext);
+    writeDiagnosticText("native-player-trace.txt", [&](std::ostream& out) {
+        for (const ProgramCounterVisit& visit : trace.pcHistory) {
+            out << cpuTag(visit.slave) << std::hex << visit.pc << std::dec << '\n';
+        }
+        writeRegisters(out, session.masterContext);
+        writeRegisters(out, session.slaveContext);
+    });
 }
 
 } // namespace velmora

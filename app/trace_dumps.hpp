@@ -4,7 +4,8 @@
 #include "session/native_session.hpp"
 
 // Text files of what the trace observers kept: the frame-gate stores at the end of a run, the
-// player-window stores and the recent program counters in a crash dump.
+// player-window stores and the recent program counters in a crash dump. A file not written whole
+// is reported on standard error (app/output_file.hpp).
 namespace velmora {
 
 // "native-frame-gates.txt": one line per gate store, oldest first (written even when empty).

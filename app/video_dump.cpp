@@ -1,13 +1,13 @@
 #include "app/video_dump.hpp"
 
-#include "app/binary_file.hpp"
+#include "app/output_file.hpp"
 
 namespace velmora {
 
 void dumpVideo(const NativeVideoView& view) {
     const auto spans = viewSpans(view);
     for (std::size_t i = 0; i < spans.size(); ++i) {
-        writeBinaryFile(kVideoDumpFiles[i].name, spans[i]);
+        writeDiagnosticFile(kVideoDumpFiles[i].name, spans[i]);
     }
 }
 

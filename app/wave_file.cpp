@@ -1,6 +1,7 @@
 #include "app/wave_file.hpp"
 
 #include "app/binary_file.hpp"
+#include "app/output_file.hpp"
 
 #include <vector>
 
@@ -43,7 +44,7 @@ void saveWave(std::span<const std::int16_t> recorded) {
     for (const std::int16_t sample : recorded) {
         appendLittleEndian(bytes, static_cast<std::uint16_t>(sample), 2);
     }
-    writeBinaryFile(kAudioFile, bytes);
+    writeDiagnosticFile(kAudioFile, bytes);
 }
 
 } // namespace velmora

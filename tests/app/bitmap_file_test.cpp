@@ -1,10 +1,12 @@
 #include "app/bitmap_file.hpp"
 #include "tests/support/board_images.hpp"
 #include "tests/support/scratch_directory.hpp"
+#include "tests/support/stream_capture.hpp"
 
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace velmora {
 namespace {
@@ -51,10 +53,12 @@ TEST(BitmapFile, APictureIsATopDown32BitBitmapOfItsPixels) {
     EXPECT_EQ(last, (std::vector<std::uint8_t>{0xCC, 0xBB, 0xAA, 0}));
 }
 
-TEST(BitmapFile, AFileThatCannotBeCreatedIsSkippedSilently) {
+TEST(BitmapFile, AFileThatCannotBeCreatedIsSkippedWithALineNamingIt) {
     const test::ScratchDirectory scratch(test::currentTestName());
     const NativeFrame frame{2, 2, {1, 2, 3, 4}};
+    const test::StreamCapture errors(std::cerr);
     EXPECT_NO_THROW(saveBitmap(frame, "no-such-folder/picture.bmp"));
+    EXPECT_EQ(errors.text(), "Cannot write no-such-folder/picture.bmp\n");
     EXPECT_FALSE(std::filesystem::exists("no-such-folder"));
 }
 

@@ -63,6 +63,37 @@ TEST(CommandLine, BadSmokeArgumentsRaiseBeforeAnythingElse) {
     EXPECT_EQ(errorOf<std::out_of_range>([] { parse(smoke("--smoke", "1e999")); }), "stod");
 }
 
+TEST(CommandLine, TheDurationIsReadAsADecimalNumberOnly) {
+    struct Accepted {
+        const char* text;
+        double seconds;
+    };
+    const Accepted accepted[] = {
+        {" 10s", 10}, {".5", 0.5}, {"5.", 5},   {"+3", 3},     {"2E1", 20},
+        {"1e", 1},    {"1e+", 1},  {"3e-0", 3}, {"1e2x", 100}, {"\n\v\f\r 8", 8},
+    };
+    for (const Accepted& a : accepted) {
+        SCOPED_TRACE(a.text);
+        EXPECT_EQ(parse(smoke("--smoke", a.text)).smokeSeconds, a.seconds);
+    }
+    // Hexadecimal is not read: "0x10" is 0 followed by ignored characters. The words inf and
+    // nan are numbers the range refuses.
+    for (const char* text : {"0x10", "0X1A", "0x", "0x1p3", "1e5x", "-.5", "nan", "NaN", "inf",
+                             "infinity", "-inf", "+INF"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(errorOf<std::invalid_argument>([&] { parse(smoke("--smoke", text)); }),
+                  "Invalid smoke duration");
+    }
+    for (const char* text : {"", " ", "+", ".", "-e5", "e5", "x10", "--5"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(errorOf<std::invalid_argument>([&] { parse(smoke("--smoke", text)); }), "stod");
+    }
+    for (const char* text : {"1e400", "-1e400", "1e-400"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(errorOf<std::out_of_range>([&] { parse(smoke("--smoke", text)); }), "stod");
+    }
+}
+
 TEST(CommandLine, OnlyTheHeadlessSmokeRunsGoWithoutAWindow) {
     struct Case {
         SmokeKind smoke;

@@ -1,11 +1,14 @@
 #include "app/end_of_run.hpp"
 #include "app/replay.hpp"
 #include "tests/app/player_session.hpp"
+#include "tests/app/unwritable_names.hpp"
 #include "tests/support/error_text.hpp"
+#include "tests/support/stream_capture.hpp"
 
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -81,6 +84,50 @@ TEST_F(EndOfRun, ASmokeRunWritesEveryFileAndTheSummaryLineLast) {
     // The dump composes again into the same picture.
     EXPECT_EQ(runReplay(frame), 0);
     EXPECT_EQ(readFile(kReplayedFrameFile), readFile("native-frame.bmp"));
+}
+
+TEST_F(EndOfRun, TheSoundChipIsDumpedAsAGuestReadSeesItNow) {
+    // Timer A from 0x80 by 8 ticks a count: it reaches 255 after 1,016 ticks, about 23 ms, and
+    // nothing has polled the chip since it was written.
+    session->write(0x05B00418, 2, 0x0380);
+    clock.advance(30'000'000);
+    statistics.smokeRun = true;
+    NativeFrameComposer composer(0);
+    finishRun(*session, composer, trace, statistics, frame, {}, out);
+
+    const std::vector<std::uint8_t> registers = readFile("native-scsp.bin");
+    ASSERT_EQ(registers.size(), 4096u);
+    EXPECT_EQ(registers[0x418], 0x03);
+    EXPECT_EQ(registers[0x419], 0xFF) << "the timer ran to its overflow";
+    EXPECT_EQ(registers[0x421], 0x40) << "SCIPD: timer A pending";
+    EXPECT_EQ(registers[0x42D], 0x40) << "MCIPD: timer A pending";
+}
+
+TEST_F(EndOfRun, AFileNotWrittenWholeCostsALineAndTheRunStillEndsWithItsSummary) {
+    installTrace({.gates = true});
+    session->write(0x060FFC10, 4, 0x2); // a gate line for the text file
+    statistics.smokeRun = true;
+    const char* unwritable[] = {"native-workram.bin", "native-audio.wav", "native-frame-gates.txt"};
+    for (const test::Unwritable kind : test::unwritableKinds()) {
+        SCOPED_TRACE(test::describe(kind));
+        for (const char* name : unwritable) {
+            test::makeUnwritable(name, kind);
+        }
+        std::ostringstream summary;
+        NativeFrameComposer composer(0);
+        const test::StreamCapture errors(std::cerr);
+        finishRun(*session, composer, trace, statistics, frame, {}, summary);
+
+        EXPECT_EQ(errors.text(), "Cannot write native-workram.bin\n"
+                                 "Cannot write native-audio.wav\n"
+                                 "Cannot write native-frame-gates.txt\n");
+        EXPECT_EQ(summary.str().find("{\"gpu_presents\":"), 0u);
+        for (const char* name : unwritable) {
+            EXPECT_TRUE(test::leftAlone(name, kind)) << name;
+            fs::remove_all(name);
+        }
+        EXPECT_EQ(fs::file_size("native-soundram.bin"), 1'048'576u) << "the files after go on";
+    }
 }
 
 TEST_F(EndOfRun, OutsideSmokeRunsTheSoundFilesStayAwayAndTheGatesAreWrittenEmpty) {

@@ -5,8 +5,9 @@ usage: player_e2e.py CASE --player EXE --stand-in DLL --images DIR --failing-run
                       --failing-eprom FILE --board DIR --scratch DIR
 
 Cases: errors, smoke, replay (reads the smoke case's folder), window-gdi, window-gpu, audio,
-launcher, keyboard, failing-run, trace-files. tests/app/CMakeLists.txt gives each the servers it
-needs (scripts/run-with.sh): the cases with a window an X server, those with sound a null sink.
+launcher, keyboard, failing-run, trace-files, unwritable. tests/app/CMakeLists.txt gives each the
+servers it needs (scripts/run-with.sh): the cases with a window an X server, those with sound a
+null sink.
 The failing-run case runs the player's process entry linked with the profile of
 guest/tests/failing_run, on that EPROM and the board's other three images.
 """
@@ -18,6 +19,7 @@ import math
 import os
 import re
 import shutil
+import stat
 import struct
 import subprocess
 import sys
@@ -234,6 +236,41 @@ def check_replay(player):
     replayed = open(os.path.join(here, "native-replayed-frame.bmp"), "rb").read()
     check(replayed == open(os.path.join(smoke, "native-frame.bmp"), "rb").read(),
           "the replayed picture is the smoke run's last picture")
+
+
+def check_unwritable(player):
+    """Files the player cannot write whole: where the work RAM dump goes a directory stands, and
+    the sound RAM dump's name is a link to /dev/full, a full disk. Each costs one line naming it,
+    what stood there is left alone, and the smoke run still ends with status 0 and its summary.
+    The replay's picture is its one product: not written, the replay fails naming it. A
+    hexadecimal smoke duration is not read as one."""
+    here = player.folder("unwritable")
+    workram = os.path.join(here, "native-workram.bin")
+    soundram = os.path.join(here, "native-soundram.bin")
+    os.makedirs(workram)
+    os.symlink("/dev/full", soundram)
+    status, out, err = player.run(player.images + ["--smoke", "1"], here)
+    check(status == 0, "status %d, %s" % (status, err))
+    summary_of(out)
+    check(err == "Cannot write native-workram.bin\nCannot write native-soundram.bin\n",
+          "one line for each file not written: %r" % err)
+    check(os.path.isdir(workram) and os.path.islink(soundram) and
+          stat.S_ISCHR(os.stat("/dev/full").st_mode), "the directory, the link and the device stay")
+    check(os.path.getsize(os.path.join(here, "native-scsp.bin")) == 4096,
+          "the files after them are written")
+
+    picture = open(os.path.join(here, "native-frame.bmp"), "rb").read()
+    os.makedirs(os.path.join(here, "native-replayed-frame.bmp"))
+    status, out, err = player.run(["--replay"], here)
+    check(status == 3 and out == "" and err == "Cannot write native-replayed-frame.bmp\n",
+          "replay: status %d, %r %r" % (status, out, err))
+    check(open(os.path.join(here, "native-frame.bmp"), "rb").read() == picture,
+          "the failed replay writes no picture of its own")
+
+    missing = ["missing-eprom.bin", "missing-bios.bin", "missing-cart.bin", "missing-res.bin"]
+    status, out, err = player.run(missing + ["--smoke", "0x10"], here)
+    check(status == 3 and err == "Invalid smoke duration\n",
+          "0x10 seconds: status %d, %r" % (status, err))
 
 
 def find_window(caption, timeout=30):
@@ -662,6 +699,7 @@ def main():
         "keyboard": check_keyboard,
         "failing-run": check_failing_run,
         "trace-files": check_trace_files,
+        "unwritable": check_unwritable,
     }
     cases[options.case](player)
     print("%s: %d failed checks" % (options.case, len(failures)))

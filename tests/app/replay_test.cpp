@@ -1,13 +1,16 @@
 #include "app/replay.hpp"
 #include "app/video_dump.hpp"
+#include "tests/app/unwritable_names.hpp"
 #include "tests/support/board_images.hpp"
 #include "tests/support/error_text.hpp"
 #include "tests/support/scratch_directory.hpp"
+#include "tests/support/stream_capture.hpp"
 #include "tests/support/video_state.hpp"
 #include "video/compose_frame.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace velmora {
 namespace {
@@ -75,6 +78,21 @@ TEST_F(Replay, AMissingShortOrLongerFileIsAnInvalidSnapshot) {
         }
         EXPECT_EQ(test::errorOf([&] { runReplay(frame); }), "Invalid video snapshot");
         EXPECT_FALSE(fs::exists(kReplayedFrameFile));
+    }
+}
+
+TEST_F(Replay, APictureNotWrittenWholeFailsTheReplayNamingTheFile) {
+    dumpVideo(rowColours().view());
+    for (const test::Unwritable kind : test::unwritableKinds()) {
+        SCOPED_TRACE(test::describe(kind));
+        test::makeUnwritable(kReplayedFrameFile, kind);
+        const test::StreamCapture errors(std::cerr);
+        EXPECT_EQ(test::errorOf([&] { runReplay(frame); }),
+                  "Cannot write native-replayed-frame.bmp");
+        EXPECT_EQ(errors.text(), "") << "the error is the one report";
+        EXPECT_EQ(frame.width, 0u) << "no picture for the top-level handler to save";
+        EXPECT_TRUE(test::leftAlone(kReplayedFrameFile, kind));
+        fs::remove_all(kReplayedFrameFile);
     }
 }
 

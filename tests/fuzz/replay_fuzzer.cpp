@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <string_view>
 
 // The replay mode in a scratch folder holding a video-state dump of the demo, one of whose six
 // files the input replaces: its own bytes, the dump's file with bytes changed, cut or
@@ -15,11 +17,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::string_view kReplayRefusals[] = {"Invalid video snapshot",
+                                                "Cannot write native-replayed-frame.bmp"};
+
 constexpr auto kRefusals = [] {
-    std::array<std::string_view, velmora::fuzz::kCompositorRefusals.size() + 1> all{};
-    std::copy(velmora::fuzz::kCompositorRefusals.begin(), velmora::fuzz::kCompositorRefusals.end(),
-              all.begin());
-    all.back() = "Invalid video snapshot";
+    std::array<std::string_view,
+               velmora::fuzz::kCompositorRefusals.size() + std::size(kReplayRefusals)>
+        all{};
+    const auto next = std::copy(velmora::fuzz::kCompositorRefusals.begin(),
+                                velmora::fuzz::kCompositorRefusals.end(), all.begin());
+    std::copy(std::begin(kReplayRefusals), std::end(kReplayRefusals), next);
     return all;
 }();
 

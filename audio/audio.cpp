@@ -15,7 +15,8 @@ constexpr const char* kCannotPrime = "Cannot prime Windows PCM output";
 constexpr const char* kCannotRebuffer = "Cannot rebuffer Windows PCM output";
 constexpr const char* kSubmissionFailed = "Windows PCM audio submission failed";
 constexpr const char* kCannotStart = "Cannot start buffered Windows PCM output";
-constexpr const char* kDropped = "Audio output: dropped 10 ms to keep latency under 500 ms";
+constexpr const char* kDroppedBefore = "Audio output: dropped ";
+constexpr const char* kDroppedAfter = " ms after the queue passed 500 ms";
 
 constexpr std::uint16_t kChannels = 2;
 constexpr std::uint16_t kFrameBytes = kChannels * sizeof(std::int16_t);
@@ -55,6 +56,9 @@ Audio::Audio(std::unique_ptr<WaveOutDevice> device, double gain, bool mute)
 }
 
 Audio::~Audio() {
+    if (episodeFrames_ != 0) {
+        endDropping();
+    }
     device_->reset();
     for (Block& block : blocks_) {
         device_->unprepare(block.header);
@@ -64,6 +68,9 @@ Audio::~Audio() {
 
 void Audio::submit(std::vector<std::int16_t> samples) {
     reclaim();
+    if (episodeFrames_ != 0 && queuedFrames_ <= kStartFrames) {
+        endDropping();
+    }
     if (blocks_.empty() && playing_) {
         ++underruns_;
         playing_ = false;
@@ -80,7 +87,7 @@ void Audio::submit(std::vector<std::int16_t> samples) {
     pending_.insert(pending_.end(), samples.begin(), samples.end());
     std::size_t consumed = 0;
     for (; pending_.size() - consumed >= kBlockSamples; consumed += kBlockSamples) {
-        if (queuedFrames_ > kQueueLimitFrames) {
+        if (episodeFrames_ != 0 || queuedFrames_ > kQueueLimitFrames) {
             dropBlock();
         } else {
             writeBlock(pending_.data() + consumed);
@@ -116,18 +123,24 @@ void Audio::writeBlock(const std::int16_t* samples) {
     queuedFrames_ += kBlockFrames;
     submittedFrames_ += kBlockFrames;
     peakQueuedFrames_ = std::max(peakQueuedFrames_, queuedFrames_);
-    dropping_ = false;
 }
 
 // The chip renders by the host's clock and the device plays by its own crystal, so a device a
 // little slower than 44,100 Hz falls behind without end. Leaving a block out keeps the latency
 // bounded, where stopping the run would lose the game to an ordinary property of sound hardware.
+// Once past the limit the stream keeps dropping until the queue is down to the start level: a
+// queue left near the limit would keep the sound half a second behind the picture for good.
 void Audio::dropBlock() {
     droppedFrames_ += kBlockFrames;
-    if (!dropping_) {
-        std::cerr << kDropped << std::endl;
-        dropping_ = true;
-    }
+    episodeFrames_ += kBlockFrames;
+}
+
+// One line per episode, once its amount is known: when the queue is back at the start level, or
+// at shutdown.
+void Audio::endDropping() {
+    std::cerr << kDroppedBefore << episodeFrames_ * 1000 / audioSampleRate << kDroppedAfter
+              << std::endl;
+    episodeFrames_ = 0;
 }
 
 } // namespace velmora

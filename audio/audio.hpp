@@ -14,6 +14,7 @@ namespace velmora {
 // thread and no callback: each submission reclaims finished blocks by polling the oldest one's
 // done bit, writes every whole block it has and starts the device once 80 ms are queued. An
 // empty device queue while playing is an underrun: the device pauses until 80 ms are queued again.
+// A queue beyond 500 ms drops new blocks until it is back at 80 ms.
 class Audio {
 public:
     static constexpr std::size_t kBlockSamples = 882;                // stereo interleaved
@@ -50,6 +51,7 @@ private:
     void reclaim();
     void writeBlock(const std::int16_t* samples);
     void dropBlock();
+    void endDropping();
 
     std::unique_ptr<WaveOutDevice> device_;
     double gain_;
@@ -61,7 +63,7 @@ private:
     std::uint64_t underruns_ = 0;
     std::uint64_t peakQueuedFrames_ = 0;
     std::uint64_t droppedFrames_ = 0;
-    bool dropping_ = false; // blocks were dropped since the last one written
+    std::uint64_t episodeFrames_ = 0; // dropped since the queue passed 500 ms; 0: not dropping
 };
 
 } // namespace velmora

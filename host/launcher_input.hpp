@@ -43,6 +43,8 @@ struct LauncherInput {
 
     // The seven contact bytes at nowMs; zeros (and no held presses) once the state is unusable.
     ArcadeContacts contacts(std::uint64_t nowMs, bool focused);
+
+    bool operator==(const LauncherInput&) const = default;
 };
 
 } // namespace velmora

@@ -420,9 +420,13 @@ def check_audio(player):
     summary = summary_of(out)
     seconds = summary.get("seconds", 0)
     submitted = summary.get("audio_submitted_frames", 0)
-    # The null sink plays its first second slowly, so the output may drop up to 500 ms then.
-    check(44100 * (seconds - 1.0) <= submitted <= 44100 * (seconds + 0.2),
-          "%d frames submitted in %.2f s" % (submitted, seconds))
+    # Past 500 ms of queue the output drops sound until the queue is back at 80 ms, and says how
+    # much: the null sink plays its first second slowly, and a busy machine can slow it again.
+    dropped_ms = sum(int(ms) for ms in re.findall(
+        r"^Audio output: dropped (\d+) ms after the queue passed 500 ms$", err, re.M))
+    fed = submitted + 44100 * dropped_ms // 1000
+    check(submitted > 0 and 44100 * (seconds - 1.0) <= fed <= 44100 * (seconds + 0.2),
+          "%d frames submitted and %d ms dropped in %.2f s" % (submitted, dropped_ms, seconds))
     check(summary.get("painted_frames") == 0, "no window")
 
 

@@ -5,6 +5,17 @@
 #include <string>
 
 namespace velmora {
+
+// The whole record state, printed where a refusal changed it.
+void PrintTo(const LauncherInput& input, std::ostream* out) {
+    using ::testing::PrintToString;
+    *out << "counters " << PrintToString(input.pressCounters) << " holds "
+         << PrintToString(input.holdUntil) << " taps " << input.recoveredTaps << " age "
+         << input.maxPacketAgeMs << " packets " << input.packets << " buttons "
+         << PrintToString(input.buttons) << " sequence " << input.sequence << " accepted at "
+         << input.lastAcceptMs << " valid " << input.valid << " quit " << input.quitRequested;
+}
+
 namespace {
 
 constexpr ArcadeContacts kNone{};
@@ -14,15 +25,15 @@ bool accept(LauncherInput& input, const std::string& text, std::uint64_t nowMs) 
     return input.accept(in, nowMs);
 }
 
-// A version 2 record: sequence, time stamp, the four masks, quit 0 and the 24 counters.
+// A version 2 record: sequence, time stamp, the four masks, quit and the 24 counters.
 std::string p2(std::uint64_t sequence, std::uint64_t stamp, std::array<std::uint32_t, 4> masks,
-               std::array<std::uint32_t, 24> counters = {}) {
+               std::array<std::uint32_t, 24> counters = {}, std::uint32_t quit = 0) {
     std::ostringstream out;
     out << "P2 " << sequence << ' ' << stamp;
     for (const std::uint32_t mask : masks) {
         out << ' ' << mask;
     }
-    out << " 0";
+    out << ' ' << quit;
     for (const std::uint32_t counter : counters) {
         out << ' ' << counter;
     }
@@ -119,9 +130,82 @@ TEST(LauncherInput, RefusedRecordsChangeNothing) {
         SCOPED_TRACE(text);
         LauncherInput input{};
         EXPECT_FALSE(accept(input, text, 100));
-        EXPECT_FALSE(input.valid);
-        EXPECT_EQ(input.packets, 0u);
-        EXPECT_EQ(input.holdUntil, decltype(input.holdUntil){});
+        EXPECT_EQ(input, LauncherInput{});
+    }
+}
+
+TEST(LauncherInput, RecordsRefusedAfterAnAcceptedOneLeaveTheWholeStateAsItWas) {
+    constexpr std::uint64_t kNow = 1010;
+    std::array<std::uint32_t, 24> counters{};
+    counters[0] = 3;  // player 1 button 1, down in the mask
+    counters[10] = 1; // player 2 start, up: a recovered tap
+    counters[23] = 9; // player 4 coin
+    LauncherInput accepted{};
+    ASSERT_TRUE(accept(accepted, p2(10, 980, {0x011, 0x002, 0x300, 0x3FF}, counters, 1), 1000));
+    ASSERT_EQ(accepted.recoveredTaps, 1u);
+    ASSERT_EQ(accepted.maxPacketAgeMs, 20u);
+    ASSERT_EQ(accepted.holdUntil[10], 1034u);
+
+    // Each refused record differs from one of these, which are taken, in one field only. The
+    // version 2 ones change every counter, so that a refusal applied in part would show in the
+    // holds and taps.
+    const std::string plain = "11 0 0 0 0 0";
+    std::array<std::uint32_t, 24> changed{};
+    changed.fill(7);
+    const std::string version2 = p2(11, kNow, {}, changed);
+    for (const std::string& next : {plain, version2}) {
+        LauncherInput input = accepted;
+        EXPECT_TRUE(accept(input, next, kNow)) << next;
+    }
+
+    for (const std::string& text : std::initializer_list<std::string>{
+             // no token
+             "",
+             " \n\t ",
+             // the plain record's sequence text
+             "x 0 0 0 0 0",
+             "+11 0 0 0 0 0",
+             "-11 0 0 0 0 0",
+             "11a 0 0 0 0 0",
+             "0x11 0 0 0 0 0",
+             "18446744073709551616 0 0 0 0 0",
+             "p2 11 1010 0 0 0 0 0",
+             // missing or malformed fields
+             "11",
+             "11 0 0 0 0",
+             "11 0 0 zero 0 0",
+             "11 0 0 0 0 x",
+             "P2",
+             "P2 11",
+             "P2 11 1010 0 0 0 0 0",
+             "P2 x 1010 0 0 0 0 0",
+             version2.substr(0, version2.size() - 2),
+             version2.substr(0, version2.size() - 1) + "x",
+             // quit above 1
+             "11 0 0 0 0 2",
+             p2(11, kNow, {}, changed, 2),
+             // a trailing token
+             plain + " 0",
+             plain + " x",
+             version2 + " 7",
+             // a mask of 1024 or more
+             "11 1024 0 0 0 0",
+             "11 0 0 0 4294967295 0",
+             p2(11, kNow, {0, 0, 1024, 0}, changed),
+             // a repeated or older sequence
+             "10 0 0 0 0 0",
+             "9 0 0 0 0 0",
+             "0 0 0 0 0 0",
+             p2(10, kNow, {}, changed),
+             p2(9, kNow, {}, changed),
+             // a time stamp in the future or more than 250 ms old
+             p2(11, kNow + 1, {}, changed),
+             p2(11, kNow - 251, {}, changed),
+         }) {
+        SCOPED_TRACE(text);
+        LauncherInput input = accepted;
+        EXPECT_FALSE(accept(input, text, kNow));
+        EXPECT_EQ(input, accepted);
     }
 }
 
